@@ -27,6 +27,8 @@ if [[ "${ZORV_TEST_ENV_INNER:-}" != 1 ]]; then
   export HOME="$root/home" XDG_RUNTIME_DIR="$root/run" XDG_CONFIG_HOME="$root/config" \
          XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" ZORV_TEST_ENV_ROOT="$root"
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  # No accessibility bus: nothing in the tests reads it and it only adds processes and noise.
+  export NO_AT_BRIDGE=1
   ZORV_TEST_ENV_INNER=1 dbus-run-session -- "$here/with-test-env.sh" "$@"
   exit $?
 fi

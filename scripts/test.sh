@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Set-up, build and every test: C++ unit and integration tests (ctest), the page's unit tests
+# (Vitest), browser tests of the built page (Chromium) and full-stack tests of the real program
+# (WebKitWebDriver), all inside a private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/setup.sh
+scripts/build.sh
+
+echo "== page: type check and unit tests"
+(cd ui && npx tsc --noEmit && npx vitest run)
+
+echo "== native, browser and full-stack tests"
+tests/env/with-test-env.sh bash -c '
+  set -e
+  ctest --test-dir build --output-on-failure -j4
+  (cd ui && npm run --silent test:browser)
+  node --test --test-concurrency=1 tests/fullstack/
+'

@@ -1,0 +1,40 @@
+#include "lib/program_commands.h"
+
+#include "lib/window_toggle.h"
+
+namespace zorv {
+namespace {
+
+// Commands whose bodies are not part of this build yet answer this instead of doing nothing.
+CommandResult not_built(const char* command) {
+  return CommandResult::failure(std::string(command) + " is not available in this build yet");
+}
+
+}  // namespace
+
+CommandResult ProgramCommands::get_secret(const std::string&) { return not_built("get_secret"); }
+CommandResult ProgramCommands::set_secret(const std::string&, const std::string&) { return not_built("set_secret"); }
+CommandResult ProgramCommands::session_list() { return not_built("session_list"); }
+CommandResult ProgramCommands::session_save(const std::string&, const std::string&) { return not_built("session_save"); }
+CommandResult ProgramCommands::session_delete(const std::string&) { return not_built("session_delete"); }
+CommandResult ProgramCommands::stop_capture() { return not_built("stop_capture"); }
+CommandResult ProgramCommands::start_capture(const nlohmann::json&) { return not_built("start_capture"); }
+CommandResult ProgramCommands::append_metrics(const std::string&, const std::string&) { return not_built("append_metrics"); }
+CommandResult ProgramCommands::get_capture_status() { return not_built("get_capture_status"); }
+CommandResult ProgramCommands::capture_screen() { return not_built("capture_screen"); }
+CommandResult ProgramCommands::extract_document_text(const std::string&, const std::string&) {
+  return not_built("extract_document_text");
+}
+bool ProgramCommands::capture_device_changed() { return false; }
+
+CommandResult ProgramCommands::set_tray_language(const std::string& lang) {
+  if (auto error = app_.tray().set_language(lang)) return CommandResult::failure(*error);
+  return CommandResult::success();
+}
+
+CommandResult ProgramCommands::toggle_window_visibility(shell::AppWindow* window) {
+  if (!window) return CommandResult::failure("the calling window is gone");
+  return toggle_visibility(*window);
+}
+
+}  // namespace zorv

@@ -1,0 +1,396 @@
+#include "shell/app.h"
+
+#include <glib-unix.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+
+#include "shell/app_impl.h"
+#include "shell/app_paths.h"
+#include "shell/bridge_script.h"
+
+namespace zorv::shell {
+namespace {
+
+// Runs a queued task on the main loop.
+gboolean run_task(gpointer data) {
+  std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(data));
+  (*task)();
+  return G_SOURCE_REMOVE;
+}
+
+void post_to_main(std::function<void()> task) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), nullptr);
+}
+
+// The answer to one script message. WebKit wants it on the main thread, exactly once.
+class ScriptReply : public Reply {
+ public:
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::thread::id main_thread)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))),
+        main_thread_(main_thread) {}
+  ~ScriptReply() override {
+    if (!sent_.exchange(true)) answer(CommandResult::failure("the command ended without a reply"));
+    // The handles must be released on the main thread as well.
+    WebKitScriptMessageReply* reply = reply_;
+    JSCContext* context = context_;
+    auto release = [reply, context] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (std::this_thread::get_id() == main_thread_) release();
+    else post_to_main(release);
+  }
+
+  void send(const CommandResult& result) override {
+    if (sent_.exchange(true)) return;
+    answer(result);
+  }
+
+ private:
+  void answer(const CommandResult& result) {
+    nlohmann::json envelope = result.ok ? nlohmann::json{{"ok", true}, {"value", result.value}}
+                                        : nlohmann::json{{"ok", false}, {"error", result.error}};
+    std::string text;
+    try {
+      text = envelope.dump();
+    } catch (const std::exception& e) {
+      text = nlohmann::json{{"ok", false}, {"error", e.what()}}.dump();
+    }
+    WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
+    JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
+    auto deliver = [reply, context, text = std::move(text)] {
+      JSCValue* value = jsc_value_new_string(context, text.c_str());
+      webkit_script_message_reply_return_value(reply, value);
+      g_object_unref(value);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (std::this_thread::get_id() == main_thread_) deliver();
+    else post_to_main(std::move(deliver));
+  }
+
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  std::thread::id main_thread_;
+  std::atomic<bool> sent_{false};
+};
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread);
+  char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  if (!text) {
+    handle->send(CommandResult::failure("malformed call"));
+    return TRUE;
+  }
+  const std::string message(text);
+  g_free(text);
+  impl->handle_message(message, handle);
+  return TRUE;
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  const auto key = impl->config.assets.resolve(path ? path : "/");
+  const auto asset = key ? impl->config.assets.load(*key) : std::nullopt;
+  if (!asset) {
+    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found: %s", path ? path : "");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GBytes* bytes = g_bytes_new(asset->first.data(), asset->first.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->first.size()));
+  webkit_uri_scheme_response_set_content_type(response, asset->second.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Security-Policy", impl->csp.c_str());
+  soup_message_headers_append(headers, "Content-Type", asset->second.c_str());
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<App::Impl*>(data)->view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, impl->config.product_name.c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), impl);
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<App::Impl*>(data)->app.quit(0);
+  return TRUE;
+}
+
+void on_view_close(WebKitWebView*, gpointer data) { static_cast<App::Impl*>(data)->app.quit(0); }
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  if (impl->window) {
+    impl->window->maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+    impl->window->minimized = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+  }
+  return FALSE;
+}
+
+gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  if (impl->window) impl->window->remember_press(event);
+  return FALSE;
+}
+
+gboolean on_ready(gpointer data) {
+  auto* impl = static_cast<App::Impl*>(data);
+  if (impl->setup_hook) {
+    impl->setup_error = impl->setup_hook(impl->app);
+    if (impl->setup_error) {
+      impl->exit_code = 1;
+      gtk_main_quit();
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
+    : app(owner), config(std::move(cfg)), options(opts), csp(build_csp(config.csp_directives, config.deployment)),
+      main_thread(std::this_thread::get_id()),
+      events([this] { post_to_main([this] { events.flush(); }); },
+             [this](const std::string& batch) { deliver_batch(batch); }),
+      tray(TrayActions{[this] {
+                         if (!window) return;
+                         window->unminimize();
+                         window->show();
+                         window->focus();
+                       },
+                       [this](int code) { app.quit(code); }}) {
+  stores = std::make_unique<StoreRegistry>(app_data_dir(), [](int ms, std::function<void()> task) {
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms), run_task,
+                       new std::function<void()>(std::move(task)), nullptr);
+  });
+}
+
+std::string App::Impl::bridge_script() const {
+  std::string script = bridge_script_source();
+  const std::string marker = "__ZORV_SETTINGS__";
+  if (auto at = script.find(marker); at != std::string::npos) script.replace(at, marker.size(), config.deployment.dump());
+  return script;
+}
+
+void App::Impl::build_web_view() {
+  const auto data_dir = app_data_dir() / "webview";
+  const auto cache_dir = app_data_dir() / "webview-cache";
+  WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+  context = webkit_web_context_new_with_website_data_manager(data_manager);
+  g_object_unref(data_manager);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  webkit_web_context_register_uri_scheme(context, kScheme, on_scheme_request, this, nullptr);
+
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string script = bridge_script();
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, user_script);
+  webkit_user_script_unref(user_script);
+  g_signal_connect(content, "script-message-with-reply-received::zorv", G_CALLBACK(on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorv", nullptr);
+
+  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                      "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  WebKitSettings* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, g_getenv("ZORV_DEVTOOLS") != nullptr);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("ZORV_CONSOLE") != nullptr);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  if (config.window.transparent) {
+    GdkRGBA clear = {0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+  }
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), this);
+  g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
+}
+
+void App::Impl::build_window() {
+  GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* w = GTK_WINDOW(top);
+  gtk_window_set_title(w, config.window.title.c_str());
+  gtk_window_set_default_size(w, config.window.width, config.window.height);
+  gtk_window_set_decorated(w, config.window.decorations);
+  gtk_window_set_resizable(w, config.window.resizable);
+  gtk_window_set_keep_above(w, config.window.always_on_top);
+  gtk_window_set_skip_taskbar_hint(w, config.window.skip_taskbar);
+  gtk_window_set_role(w, config.window.label.c_str());
+  if (!config.window_icon_png.empty()) {
+    GInputStream* in = g_memory_input_stream_new_from_data(config.window_icon_png.data(),
+                                                           static_cast<gssize>(config.window_icon_png.size()), nullptr);
+    if (GdkPixbuf* icon = gdk_pixbuf_new_from_stream(in, nullptr, nullptr)) {
+      gtk_window_set_icon(w, icon);
+      g_object_unref(icon);
+    }
+    g_object_unref(in);
+  }
+  if (config.window.transparent) {
+    GdkScreen* screen = gtk_widget_get_screen(top);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(top, rgba);
+    gtk_widget_set_app_paintable(top, TRUE);
+  }
+  gtk_container_add(GTK_CONTAINER(top), GTK_WIDGET(view));
+  g_signal_connect(top, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(top, "window-state-event", G_CALLBACK(on_window_state), this);
+  window = std::make_unique<MainWindow>(*this, top, view);
+
+  // The remembered size, position and maximised state, when there are any.
+  if (auto saved = load_window_state(app_config_dir() / kWindowStateFile, config.window.label)) {
+    gtk_window_resize(w, saved->width, saved->height);
+    gtk_window_move(w, saved->x, saved->y);
+    if (saved->maximized) gtk_window_maximize(w);
+  } else if (config.window.maximized) {
+    gtk_window_maximize(w);
+  }
+  gtk_widget_show_all(GTK_WIDGET(view));
+  if (config.window.visible) {
+    gtk_widget_show(top);
+    if (config.window.focus) gtk_window_present(w);
+  }
+  const std::string url = std::string(kPageOrigin) + "/" + config.window.url;
+  webkit_web_view_load_uri(view, url.c_str());
+}
+
+void App::Impl::deliver_batch(const std::string& batch_json) {
+  if (!view) return;
+  const std::string script = "window.__ZORV__&&window.__ZORV__._deliver(" + batch_json + ");";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
+  // Only the embedded page may call anything: the message itself carries no origin, so the
+  // address the view shows decides.
+  const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+  const bool embedded = uri && std::string(uri).starts_with(std::string(kPageOrigin) + "/");
+  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    reply->send(CommandResult::failure("malformed call"));
+    return;
+  }
+  const std::string name = message["cmd"].get<std::string>();
+  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  if (!embedded) {
+    reply->send(CommandResult::failure(not_allowed_message(name)));
+    return;
+  }
+  if (name.starts_with("plugin:")) {
+    if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
+      reply->send(CommandResult::failure(not_allowed_message(name)));
+      return;
+    }
+    handle_plugin(name, args, reply);
+    return;
+  }
+  Call call{name, std::move(args), reply, window.get()};
+  if (!command_handler || !command_handler(app, call)) reply->send(CommandResult::failure(not_found_message(name)));
+}
+
+void App::Impl::save_state_and_stores() {
+  stores->flush_all();
+  if (window) save_window_state(app_config_dir() / kWindowStateFile, window->label(), window->geometry());
+}
+
+App::App(AppConfig config, AppOptions options) : impl_(std::make_unique<Impl>(*this, std::move(config), options)) {}
+
+App::~App() = default;
+
+void App::register_plugin(const std::string& identifier) { impl_->plugins.insert(identifier); }
+void App::set_command_handler(CommandHandler handler) { impl_->command_handler = std::move(handler); }
+void App::set_setup_hook(std::function<std::optional<std::string>(App&)> hook) { impl_->setup_hook = std::move(hook); }
+
+int App::run() {
+  impl_->build_web_view();
+  impl_->build_window();
+  g_idle_add(on_ready, impl_.get());
+  // A polite stop from the session or a terminal quits like the tray's "quit": state is saved.
+  auto on_signal = [](gpointer self) -> gboolean {
+    static_cast<App*>(self)->quit(0);
+    return G_SOURCE_CONTINUE;
+  };
+  g_unix_signal_add(SIGTERM, on_signal, this);
+  g_unix_signal_add(SIGINT, on_signal, this);
+  gtk_main();
+  impl_->runtime.shutdown();
+  if (impl_->setup_error) throw std::runtime_error(*impl_->setup_error);
+  return impl_->exit_code;
+}
+
+void App::quit(int code) {
+  run_on_main([this, code] {
+    if (impl_->quitting) return;
+    impl_->quitting = true;
+    impl_->exit_code = code;
+    impl_->save_state_and_stores();
+    gtk_main_quit();
+  });
+}
+
+const AppConfig& App::config() const { return impl_->config; }
+EventHub& App::events() { return impl_->events; }
+Runtime& App::runtime() { return impl_->runtime; }
+TrayController& App::tray() { return impl_->tray; }
+AppWindow* App::main_window() { return impl_->window.get(); }
+
+void App::run_on_main(std::function<void()> task) {
+  if (impl_->on_main_thread()) task();
+  else post_to_main(std::move(task));
+}
+
+void App::run_on_main_sync(const std::function<void()>& task) {
+  if (impl_->on_main_thread()) {
+    task();
+    return;
+  }
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  post_to_main([&] {
+    task();
+    std::lock_guard lock(m);
+    done = true;
+    cv.notify_one();
+  });
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return done; });
+}
+
+}  // namespace zorv::shell

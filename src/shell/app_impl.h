@@ -1,0 +1,84 @@
+#pragma once
+// Private state of App, shared by the files that implement it.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <set>
+#include <optional>
+#include <thread>
+
+#include "shell/app.h"
+#include "shell/store_registry.h"
+#include "shell/window_state.h"
+
+namespace zorv::shell {
+
+inline constexpr const char* kScheme = "zorv";
+inline constexpr const char* kPageOrigin = "zorv://localhost";
+
+class MainWindow;
+
+struct App::Impl {
+  Impl(App& owner, AppConfig cfg, AppOptions opts);
+
+  App& app;
+  AppConfig config;
+  AppOptions options;
+  std::string csp;
+  std::thread::id main_thread;
+  EventHub events;
+  Runtime runtime{2, 8};
+  std::unique_ptr<StoreRegistry> stores;
+  TrayController tray;
+  std::set<std::string> plugins{"app", "event", "window", "webview", "resources", "path", "image", "menu", "tray"};
+  CommandHandler command_handler;
+  std::function<std::optional<std::string>(App&)> setup_hook;
+  std::optional<std::string> setup_error;
+
+  WebKitWebContext* context = nullptr;
+  WebKitWebView* view = nullptr;
+  std::unique_ptr<MainWindow> window;
+  int exit_code = 0;
+  bool quitting = false;
+
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
+  void build_web_view();
+  void build_window();
+  void deliver_batch(const std::string& batch_json);
+  void handle_message(const std::string& text, ReplyPtr reply);
+  void handle_plugin(const std::string& name, const nlohmann::json& args, const ReplyPtr& reply);
+  void save_state_and_stores();
+  std::string bridge_script() const;
+};
+
+// The GTK top-level window holding the web view.
+class MainWindow : public AppWindow {
+ public:
+  MainWindow(App::Impl& impl, GtkWidget* window, WebKitWebView* view);
+  std::string label() const override { return "main"; }
+  std::optional<std::string> is_visible(bool& visible) override;
+  std::optional<std::string> hide() override;
+  std::optional<std::string> show() override;
+  std::optional<std::string> focus() override;
+  std::optional<std::string> unminimize() override;
+  unsigned long native_id() const override;
+  bool frame(int& x, int& y, int& width, int& height) const override;
+
+  GtkWindow* gtk() const { return GTK_WINDOW(window_); }
+  WindowGeometry geometry() const;
+  void remember_press(GdkEventButton* event);
+  std::optional<std::string> start_dragging();
+  void set_ignore_cursor_events(bool ignore);
+  bool maximized = false;
+  bool minimized = false;
+
+ private:
+  App::Impl& impl_;
+  GtkWidget* window_;
+  WebKitWebView* view_;
+  GdkEvent* last_press_ = nullptr;
+  std::optional<std::pair<int, int>> hidden_at_;  // where the window was when hidden
+};
+
+}  // namespace zorv::shell

@@ -1,0 +1,46 @@
+#include "runtime.h"
+
+#include <future>
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+namespace zorv::shell {
+
+struct Runtime::Pools {
+  Pools(unsigned w, unsigned b) : workers(w), blocking(b) {}
+  asio::thread_pool workers;
+  asio::thread_pool blocking;
+};
+
+Runtime::Runtime(unsigned workers, unsigned blocking_threads)
+    : pools_(std::make_unique<Pools>(workers, blocking_threads)) {}
+
+Runtime::~Runtime() { shutdown(); }
+
+void Runtime::spawn(std::function<void()> task) { asio::post(pools_->workers, std::move(task)); }
+
+std::string Runtime::run_blocking(std::function<void()> work) {
+  std::packaged_task<void()> job(std::move(work));
+  auto done = job.get_future();
+  asio::post(pools_->blocking, [&job] { job(); });
+  try {
+    done.get();
+    return {};
+  } catch (const std::exception& e) {
+    return std::string("task panicked: ") + e.what();
+  } catch (...) {
+    return "task panicked";
+  }
+}
+
+void Runtime::shutdown() {
+  if (!pools_) return;
+  // Work not started yet is dropped; running work is waited for.
+  pools_->workers.stop();
+  pools_->blocking.stop();
+  pools_->workers.join();
+  pools_->blocking.join();
+}
+
+}  // namespace zorv::shell

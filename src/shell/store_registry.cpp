@@ -1,0 +1,212 @@
+#include "store_registry.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zorv::shell {
+namespace {
+
+const std::string kUnknownResource = "resource id is invalid";
+
+}  // namespace
+
+bool is_safe_store_path(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return false;
+  std::stringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part.empty() || part == "." || part == "..") return false;
+  return !path.ends_with('/');
+}
+
+StoreRegistry::StoreRegistry(std::filesystem::path folder, DelayScheduler schedule)
+    : folder_(std::move(folder)), schedule_(std::move(schedule)) {}
+
+std::variant<long, std::string> StoreRegistry::load(const std::string& path, const nlohmann::json& defaults,
+                                                    int auto_save_ms) {
+  if (!is_safe_store_path(path)) return "store path must be a relative path inside the data folder: " + path;
+  if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
+  auto store = std::make_shared<Store>();
+  store->file = folder_ / path;
+  store->defaults = defaults.is_object() ? defaults : nlohmann::json::object();
+  store->data = store->defaults;
+  store->auto_save_ms = auto_save_ms;
+  std::ifstream in(store->file, std::ios::binary);
+  if (in) {
+    try {
+      const auto on_disk = nlohmann::json::parse(in);
+      if (on_disk.is_object())
+        for (const auto& [k, v] : on_disk.items()) store->data[k] = v;
+    } catch (const std::exception& e) {
+      return "failed to read store " + path + ": " + e.what();
+    }
+  }
+  const long rid = next_rid_++;
+  stores_[rid] = store;
+  by_path_[path] = rid;
+  return rid;
+}
+
+StoreRegistry::Store* StoreRegistry::find(long rid) {
+  auto it = stores_.find(rid);
+  return it == stores_.end() ? nullptr : it->second.get();
+}
+const StoreRegistry::Store* StoreRegistry::find(long rid) const {
+  auto it = stores_.find(rid);
+  return it == stores_.end() ? nullptr : it->second.get();
+}
+
+void StoreRegistry::changed(Store& store) {
+  store.dirty = true;
+  const unsigned long generation = ++store.generation;
+  if (store.auto_save_ms < 0 || !schedule_) return;
+  std::weak_ptr<Store> weak;
+  for (auto& [rid, s] : stores_)
+    if (s.get() == &store) weak = s;
+  schedule_(store.auto_save_ms, [this, weak, generation] {
+    auto s = weak.lock();
+    if (s && s->generation == generation && s->dirty) write(*s);
+  });
+}
+
+std::optional<std::string> StoreRegistry::write(Store& store) {
+  std::error_code ec;
+  std::filesystem::create_directories(store.file.parent_path(), ec);
+  const auto tmp = store.file.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return "failed to write store " + store.file.string();
+    out << store.data.dump(2);
+    if (!out.flush()) return "failed to write store " + store.file.string();
+  }
+  std::filesystem::rename(tmp, store.file, ec);
+  if (ec) return "failed to write store " + store.file.string() + ": " + ec.message();
+  store.dirty = false;
+  return std::nullopt;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::get(long rid, const std::string& key) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  if (!s->data.contains(key)) return nlohmann::json::array({nullptr, false});
+  return nlohmann::json::array({s->data.at(key), true});
+}
+
+std::optional<std::string> StoreRegistry::set(long rid, const std::string& key, nlohmann::json value) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  s->data[key] = std::move(value);
+  changed(*s);
+  return std::nullopt;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::has(long rid, const std::string& key) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  return nlohmann::json(s->data.contains(key));
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::remove(long rid, const std::string& key) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  const bool existed = s->data.erase(key) > 0;
+  if (existed) changed(*s);
+  return nlohmann::json(existed);
+}
+
+std::optional<std::string> StoreRegistry::clear(long rid) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  s->data = nlohmann::json::object();
+  changed(*s);
+  return std::nullopt;
+}
+
+std::optional<std::string> StoreRegistry::reset(long rid) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  s->data = s->defaults;
+  changed(*s);
+  return std::nullopt;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::keys(long rid) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  auto out = nlohmann::json::array();
+  for (const auto& [k, v] : s->data.items()) out.push_back(k);
+  return out;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::values(long rid) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  auto out = nlohmann::json::array();
+  for (const auto& [k, v] : s->data.items()) out.push_back(v);
+  return out;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::entries(long rid) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  auto out = nlohmann::json::array();
+  for (const auto& [k, v] : s->data.items()) out.push_back(nlohmann::json::array({k, v}));
+  return out;
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::length(long rid) const {
+  const Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  return nlohmann::json(s->data.size());
+}
+
+std::optional<std::string> StoreRegistry::reload(long rid) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  std::ifstream in(s->file, std::ios::binary);
+  nlohmann::json data = s->defaults;
+  if (in) {
+    try {
+      const auto on_disk = nlohmann::json::parse(in);
+      if (on_disk.is_object())
+        for (const auto& [k, v] : on_disk.items()) data[k] = v;
+    } catch (const std::exception& e) {
+      return std::string("failed to read store: ") + e.what();
+    }
+  }
+  s->data = std::move(data);
+  s->dirty = false;
+  ++s->generation;
+  return std::nullopt;
+}
+
+std::optional<std::string> StoreRegistry::save(long rid) {
+  Store* s = find(rid);
+  if (!s) return kUnknownResource;
+  return write(*s);
+}
+
+std::variant<nlohmann::json, std::string> StoreRegistry::get_store(const std::string& path) const {
+  auto it = by_path_.find(path);
+  return it == by_path_.end() ? nlohmann::json(nullptr) : nlohmann::json(it->second);
+}
+
+bool StoreRegistry::close(long rid) {
+  auto it = stores_.find(rid);
+  if (it == stores_.end()) return false;
+  if (it->second->dirty) write(*it->second);
+  for (auto p = by_path_.begin(); p != by_path_.end(); ++p)
+    if (p->second == rid) {
+      by_path_.erase(p);
+      break;
+    }
+  stores_.erase(it);
+  return true;
+}
+
+void StoreRegistry::flush_all() {
+  for (auto& [rid, s] : stores_)
+    if (s->dirty) write(*s);
+}
+
+}  // namespace zorv::shell

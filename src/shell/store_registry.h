@@ -1,0 +1,71 @@
+#pragma once
+// The settings-store plugin: JSON key-value files in the application's data folder, kept in
+// memory while the page runs and written back after a quiet period ("autoSave") or on request.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace zorv::shell {
+
+// Runs `task` once after `ms` milliseconds on the thread that owns the registry.
+using DelayScheduler = std::function<void(int ms, std::function<void()> task)>;
+
+class StoreRegistry {
+ public:
+  StoreRegistry(std::filesystem::path folder, DelayScheduler schedule);
+
+  // Opens (or returns the already open) store for a file name relative to the folder. `auto_save_ms`
+  // < 0 switches automatic saving off. Returns the resource id, or an error message.
+  std::variant<long, std::string> load(const std::string& path, const nlohmann::json& defaults, int auto_save_ms);
+
+  // Each answers an error message when the resource id is unknown.
+  std::variant<nlohmann::json, std::string> get(long rid, const std::string& key) const;  // [value, exists]
+  std::optional<std::string> set(long rid, const std::string& key, nlohmann::json value);
+  std::variant<nlohmann::json, std::string> has(long rid, const std::string& key) const;
+  std::variant<nlohmann::json, std::string> remove(long rid, const std::string& key);
+  std::optional<std::string> clear(long rid);
+  std::optional<std::string> reset(long rid);
+  std::variant<nlohmann::json, std::string> keys(long rid) const;
+  std::variant<nlohmann::json, std::string> values(long rid) const;
+  std::variant<nlohmann::json, std::string> entries(long rid) const;
+  std::variant<nlohmann::json, std::string> length(long rid) const;
+  std::optional<std::string> reload(long rid);
+  std::optional<std::string> save(long rid);
+  std::variant<nlohmann::json, std::string> get_store(const std::string& path) const;  // rid or null
+
+  // Drops a resource (the page closed it); unsaved changes are written first.
+  bool close(long rid);
+  // Writes every store with unsaved changes (at quit).
+  void flush_all();
+
+ private:
+  struct Store {
+    std::filesystem::path file;
+    nlohmann::json defaults;
+    nlohmann::json data;
+    int auto_save_ms = -1;
+    unsigned long generation = 0;  // raised by every change; a pending save runs only for the latest
+    bool dirty = false;
+  };
+  Store* find(long rid);
+  const Store* find(long rid) const;
+  void changed(Store& store);
+  std::optional<std::string> write(Store& store);
+
+  std::filesystem::path folder_;
+  DelayScheduler schedule_;
+  std::map<long, std::shared_ptr<Store>> stores_;
+  std::map<std::string, long> by_path_;
+  long next_rid_ = 1;
+};
+
+// A store path must stay inside the folder: relative, and without ".." or empty components.
+bool is_safe_store_path(const std::string& path);
+
+}  // namespace zorv::shell

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/acl.h"
+#include "shell/app_config.h"
+#include "shell/assets.h"
+#include "shell/event_hub.h"
+#include "shell/opener_scope.h"
+#include "shell/tray.h"
+#include "shell/tray_menu.h"
+#include "shell/window_state.h"
+
+namespace zorv::shell {
+namespace {
+
+std::string read_config(const std::string& name) {
+  std::ifstream in(std::string(ZORV_CONFIG_DIR) + "/" + name);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+AppConfig shipped_config(const std::string& overrides = "") {
+  return build_app_config(read_config("app.json"), read_config("capabilities/main.json"),
+                          read_config("deployment.json"), overrides);
+}
+
+TEST(AssetLookup, TriesPathThenHtmlThenIndexThenFallsBackToTheEntryDocument) {
+  AssetTable table;
+  for (const char* key : {"/index.html", "/about.html", "/docs/index.html", "/assets/app.js"})
+    table.add(key, {"", "text/plain"});
+  struct Case {
+    const char* request;
+    const char* served;
+  } cases[] = {
+      {"/assets/app.js", "/assets/app.js"}, {"/about", "/about.html"},   {"/docs", "/docs/index.html"},
+      {"/docs/", "/docs/index.html"},       {"/no/such/route", "/index.html"}, {"/", "/index.html"},
+      {"index.html", "/index.html"},        {"/assets/app.js?v=2", "/assets/app.js"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.resolve(c.request), c.served) << c.request;
+}
+
+TEST(AssetLookup, NothingToServeWithoutAnEntryDocument) {
+  AssetTable table;
+  table.add("/zorv.svg", {"", "image/svg+xml"});
+  EXPECT_EQ(table.resolve("/missing"), std::nullopt);
+}
+
+TEST(AssetLookup, MimeTypesOfThePageFiles) {
+  EXPECT_EQ(mime_for_path("/index.html"), "text/html");
+  EXPECT_EQ(mime_for_path("/assets/index-3f2a.js"), "text/javascript");
+  EXPECT_EQ(mime_for_path("/assets/index-3f2a.css"), "text/css");
+  EXPECT_EQ(mime_for_path("/zorv.svg"), "image/svg+xml");
+}
+
+TEST(CapabilityTables, GrantOnlyListedCommandsToTheMainWindowsEmbeddedPage) {
+  const AppConfig config = shipped_config();
+  const CallOrigin page{"main", true};
+  EXPECT_TRUE(config.capabilities.allows(page, "plugin:window|set_title"));
+  EXPECT_TRUE(config.capabilities.allows(page, "plugin:store|load"));
+  EXPECT_TRUE(config.capabilities.allows(page, "plugin:event|listen"));
+  EXPECT_FALSE(config.capabilities.allows(page, "plugin:window|set_always_on_top"));
+  EXPECT_FALSE(config.capabilities.allows(page, "plugin:window-state|save_window_state"));
+  EXPECT_FALSE(config.capabilities.allows(page, "plugin:shell|execute"));
+  // Another window, or a page from anywhere else, gets nothing.
+  EXPECT_FALSE(config.capabilities.allows({"other", true}, "plugin:window|set_title"));
+  EXPECT_FALSE(config.capabilities.allows({"main", false}, "plugin:window|set_title"));
+  EXPECT_EQ(not_allowed_message("plugin:window|set_always_on_top"),
+            "Command plugin:window|set_always_on_top not allowed by ACL");
+}
+
+TEST(CapabilityTables, SplitsPluginCommandNames) {
+  std::string plugin, command;
+  EXPECT_TRUE(split_plugin_command("plugin:global-shortcut|register", plugin, command));
+  EXPECT_EQ(plugin, "global-shortcut");
+  EXPECT_EQ(command, "register");
+  EXPECT_FALSE(split_plugin_command("plugin:store", plugin, command));
+  EXPECT_FALSE(split_plugin_command("get_secret", plugin, command));
+}
+
+TEST(OpenerScope, AllowsWebMailAndPhoneAddressesOnly) {
+  const OpenerScope scope = shipped_config().opener_scope;
+  struct Case {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"https://example.com/keys", true}, {"http://example.com", true},   {"mailto:help@example.com", true},
+      {"tel:+123", true},                 {"file:///etc/passwd", false},  {"javascript:alert(1)", false},
+      {"ftp://example.com", false},       {"https://a.example\n", false}, {"HTTPS://example.com", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scope.allows(c.url), c.allowed) << c.url;
+}
+
+TEST(Configuration, WindowAndPolicyFromTheShippedFiles) {
+  const AppConfig config = shipped_config();
+  EXPECT_EQ(config.product_name, "Zorv AI");
+  EXPECT_EQ(config.version, "0.1.35");
+  EXPECT_EQ(config.identifier, "com.zorv.ai");
+  EXPECT_EQ(config.window.label, "main");
+  EXPECT_EQ(config.window.title, "Zorv AI");
+  EXPECT_EQ(config.window.width, 400);
+  EXPECT_EQ(config.window.height, 500);
+  EXPECT_FALSE(config.window.decorations);
+  EXPECT_TRUE(config.window.transparent);
+  EXPECT_TRUE(config.window.always_on_top);
+  EXPECT_FALSE(config.window.skip_taskbar);
+  EXPECT_FALSE(config.window.zoom_hotkeys);
+
+  const std::string csp = build_csp(config.csp_directives, config.deployment);
+  EXPECT_TRUE(csp.starts_with("default-src 'self'; script-src 'self' 'unsafe-inline'; "));
+  EXPECT_TRUE(csp.ends_with("font-src 'self' data:; frame-src 'none'; object-src 'none'; base-uri 'self'"));
+  EXPECT_NE(csp.find("connect-src 'self' ipc: http://ipc.localhost https://zorv-backend.supabase.co "
+                     "wss://zorv-backend.supabase.co https://api.deepseek.com https://api.siliconflow.cn "
+                     "https://generativelanguage.googleapis.com https://api.groq.com https://api.openai.com;"),
+            std::string::npos)
+      << csp;
+}
+
+TEST(Configuration, SettingsFileRedirectsPeersAndThePolicyFollows) {
+  const AppConfig config =
+      shipped_config(R"({"backendUrl": "http://127.0.0.1:4100", "providers": {"openai": "http://127.0.0.1:4200/v1"}})");
+  EXPECT_EQ(config.deployment["providers"]["openai"], "http://127.0.0.1:4200/v1");
+  EXPECT_EQ(config.deployment["providers"]["groq"], "https://api.groq.com");  // untouched keys stay
+  const std::string connect = build_connect_src(config.deployment);
+  EXPECT_NE(connect.find("http://127.0.0.1:4100 ws://127.0.0.1:4100"), std::string::npos) << connect;
+  EXPECT_NE(connect.find("http://127.0.0.1:4200"), std::string::npos) << connect;
+  EXPECT_EQ(connect.find("api.openai.com"), std::string::npos) << connect;
+}
+
+TEST(Configuration, OriginOfAnAddress) {
+  EXPECT_EQ(url_origin("https://api.example.com/v1/chat"), "https://api.example.com");
+  EXPECT_EQ(url_origin("http://127.0.0.1:8080"), "http://127.0.0.1:8080");
+  EXPECT_EQ(url_origin("not a url"), "");
+}
+
+TEST(TrayMenu, EnglishOnlyForExactlyEn) {
+  struct Case {
+    const char* lang;
+    const char* show;
+    const char* quit;
+  } cases[] = {{"en", "Show Zorv", "Quit"}, {"zh", "显示 Zorv", "退出"}, {"EN", "显示 Zorv", "退出"},
+               {"en-US", "显示 Zorv", "退出"}, {"", "显示 Zorv", "退出"}};
+  for (const auto& c : cases) {
+    const auto items = tray_menu_items(c.lang);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, "show");
+    EXPECT_EQ(items[0].text, c.show) << c.lang;
+    EXPECT_EQ(items[1].id, "quit");
+    EXPECT_EQ(items[1].text, c.quit) << c.lang;
+  }
+}
+
+struct FakeTray : TrayIcon {
+  std::vector<std::vector<TrayMenuItem>>* menus;
+  std::optional<std::string> fail;
+  std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) override {
+    if (fail) return fail;
+    menus->push_back(items);
+    return std::nullopt;
+  }
+};
+
+struct FakeTrayFactory : TrayIconFactory {
+  std::vector<std::vector<TrayMenuItem>> menus;
+  std::string tooltip;
+  std::function<void(const std::string&)> on_menu;
+  std::function<void(const TrayEvent&)> on_event;
+  FakeTray* tray = nullptr;
+  std::unique_ptr<TrayIcon> create(const std::string&, const std::string& tip, const std::string&,
+                                   const std::vector<TrayMenuItem>& menu, std::function<void(const std::string&)> m,
+                                   std::function<void(const TrayEvent&)> e, std::string&) override {
+    tooltip = tip;
+    menus.push_back(menu);
+    on_menu = std::move(m);
+    on_event = std::move(e);
+    auto t = std::make_unique<FakeTray>();
+    t->menus = &menus;
+    tray = t.get();
+    return t;
+  }
+};
+
+TEST(Tray, StartsChineseFollowsThePageAndKeepsItsTooltip) {
+  int shown = 0;
+  std::optional<int> quit_code;
+  TrayController tray({[&] { ++shown; }, [&](int code) { quit_code = code; }});
+  EXPECT_EQ(tray.set_language("en"), std::nullopt);  // no icon yet: nothing happens, no error
+
+  FakeTrayFactory factory;
+  ASSERT_EQ(tray.setup(factory, "/tmp/icon.png"), std::nullopt);
+  EXPECT_EQ(factory.tooltip, "Zorv AI");
+  EXPECT_EQ(factory.menus.back()[0].text, "显示 Zorv");
+  EXPECT_EQ(tray.set_language("en"), std::nullopt);
+  EXPECT_EQ(factory.menus.back()[1].text, "Quit");
+
+  factory.tray->fail = "menu library failed";
+  EXPECT_EQ(tray.set_language("zh"), "menu library failed");
+  EXPECT_EQ(factory.menus.back()[1].text, "Quit");  // the previous menu stays
+
+  // Only the release of a left click shows the window.
+  using K = TrayEvent::Kind;
+  factory.on_event({K::Click, TrayButton::Left, TrayButtonState::Pressed});
+  factory.on_event({K::Click, TrayButton::Right, TrayButtonState::Released});
+  factory.on_event({K::DoubleClick, TrayButton::Left, TrayButtonState::Released});
+  factory.on_event({K::Enter, TrayButton::Left, TrayButtonState::Released});
+  EXPECT_EQ(shown, 0);
+  factory.on_event({K::Click, TrayButton::Left, TrayButtonState::Released});
+  EXPECT_EQ(shown, 1);
+
+  factory.on_menu("show");
+  EXPECT_EQ(shown, 2);
+  factory.on_menu("other");
+  EXPECT_FALSE(quit_code);
+  factory.on_menu("quit");
+  EXPECT_EQ(quit_code, 0);
+}
+
+TEST(WindowState, RoundTripKeepsOtherWindowsAndRejectsDamagedEntries) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zorv-ws-" + std::to_string(::getpid()));
+  const auto file = dir / ".window-state.json";
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(load_window_state(file, "main"), std::nullopt);
+
+  ASSERT_TRUE(save_window_state(file, "other", {10, 10, 1, 1, false}));
+  ASSERT_TRUE(save_window_state(file, "main", {640, 480, 100, 50, true}));
+  const auto main = load_window_state(file, "main");
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->width, 640);
+  EXPECT_EQ(main->height, 480);
+  EXPECT_EQ(main->x, 100);
+  EXPECT_EQ(main->y, 50);
+  EXPECT_TRUE(main->maximized);
+  EXPECT_TRUE(load_window_state(file, "other"));
+
+  std::ofstream(file) << R"({"main": {"width": "wide", "height": 10, "x": 0, "y": 0}})";
+  EXPECT_EQ(load_window_state(file, "main"), std::nullopt);
+  std::ofstream(file) << "not json";
+  EXPECT_EQ(load_window_state(file, "main"), std::nullopt);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
+  int wakes = 0;
+  std::vector<nlohmann::json> batches;
+  EventHub hub([&] { ++wakes; }, [&](const std::string& b) { batches.push_back(nlohmann::json::parse(b)); });
+  hub.emit("audio:level", {{"rms", 1}});  // nobody listens yet: dropped
+  const long id = hub.add_listener("audio:level");
+  hub.add_listener("audio:segment");
+  for (int i = 0; i < 100; ++i) hub.emit("audio:level", {{"rms", i}});
+  hub.emit("audio:segment", {{"segId", 1}});
+  hub.send_channel(7, "pressed");
+  EXPECT_EQ(wakes, 1);  // one wake for the whole burst
+  hub.flush();
+  ASSERT_EQ(batches.size(), 1u);
+  ASSERT_EQ(batches[0].size(), 102u);
+  EXPECT_EQ(batches[0][0]["payload"]["rms"], 0);
+  EXPECT_EQ(batches[0][99]["payload"]["rms"], 99);
+  EXPECT_EQ(batches[0][100]["event"], "audio:segment");
+  EXPECT_EQ(batches[0][101]["channel"], 7);
+
+  hub.remove_listener("audio:level", id);
+  hub.emit("audio:level", {{"rms", 5}});
+  hub.flush();
+  EXPECT_EQ(batches.size(), 1u);  // nothing queued, nothing delivered
+}
+
+}  // namespace
+}  // namespace zorv::shell

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/store_registry.h"
+
+namespace zorv::shell {
+namespace {
+
+using nlohmann::json;
+
+struct StoreTest : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zorv-store-" + std::to_string(::getpid()));
+  std::vector<std::pair<int, std::function<void()>>> timers;
+  StoreRegistry stores{dir, [this](int ms, std::function<void()> task) { timers.emplace_back(ms, std::move(task)); }};
+
+  void SetUp() override { std::filesystem::remove_all(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  json file(const std::string& name) {
+    std::ifstream in(dir / name);
+    return in ? json::parse(in) : json();
+  }
+  void fire_timers() {
+    auto due = std::move(timers);
+    timers.clear();
+    for (auto& [ms, task] : due) task();
+  }
+};
+
+TEST_F(StoreTest, GetAnswersValueAndExistenceWithDefaultsUnderTheFile) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json") << R"({"settings": {"theme": "dark"}})";
+  const long rid = std::get<long>(stores.load("settings.json", {{"fallback", 1}, {"settings", 0}}, 200));
+  EXPECT_EQ(std::get<json>(stores.get(rid, "settings")), json::array({{{"theme", "dark"}}, true}));
+  EXPECT_EQ(std::get<json>(stores.get(rid, "fallback")), json::array({1, true}));
+  EXPECT_EQ(std::get<json>(stores.get(rid, "absent")), json::array({nullptr, false}));
+  // The same file opened again is the same store.
+  EXPECT_EQ(std::get<long>(stores.load("settings.json", json::object(), 200)), rid);
+  EXPECT_TRUE(std::holds_alternative<std::string>(stores.get(rid + 100, "x")));
+}
+
+TEST_F(StoreTest, AutoSaveWritesOnceAfterTheLastChange) {
+  const long rid = std::get<long>(stores.load("settings.json", json::object(), 200));
+  stores.set(rid, "a", 1);
+  stores.set(rid, "a", 2);
+  stores.set(rid, "b", true);
+  ASSERT_EQ(timers.size(), 3u);
+  EXPECT_EQ(timers[0].first, 200);
+  EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+  fire_timers();  // only the latest scheduled save writes
+  EXPECT_EQ(file("settings.json"), (json{{"a", 2}, {"b", true}}));
+}
+
+TEST_F(StoreTest, WithoutAutoSaveOnlySaveOrQuitWrite) {
+  const long rid = std::get<long>(stores.load(".legacy.dat", json::object(), -1));
+  stores.set(rid, "k", "v");
+  EXPECT_TRUE(timers.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / ".legacy.dat"));
+  stores.flush_all();  // what quitting does
+  EXPECT_EQ(file(".legacy.dat"), (json{{"k", "v"}}));
+  stores.clear(rid);
+  EXPECT_EQ(stores.save(rid), std::nullopt);
+  EXPECT_EQ(file(".legacy.dat"), json::object());
+}
+
+TEST_F(StoreTest, PathsMustStayInsideTheDataFolder) {
+  for (const char* bad : {"/etc/passwd", "../escape.json", "a/../../b.json", "", "dir/", "a//b.json"})
+    EXPECT_TRUE(std::holds_alternative<std::string>(stores.load(bad, json::object(), 100))) << bad;
+  EXPECT_TRUE(std::holds_alternative<long>(stores.load("nested/knowledge.json", json::object(), 100)));
+}
+
+TEST_F(StoreTest, DeleteResetAndListings) {
+  const long rid = std::get<long>(stores.load("k.json", {{"d", 0}}, 100));
+  stores.set(rid, "x", 1);
+  EXPECT_EQ(std::get<json>(stores.remove(rid, "x")), true);
+  EXPECT_EQ(std::get<json>(stores.remove(rid, "x")), false);
+  EXPECT_EQ(std::get<json>(stores.length(rid)), 1);
+  stores.clear(rid);
+  EXPECT_EQ(std::get<json>(stores.keys(rid)), json::array());
+  stores.reset(rid);
+  EXPECT_EQ(std::get<json>(stores.entries(rid)), json::array({json::array({"d", 0})}));
+}
+
+}  // namespace
+}  // namespace zorv::shell

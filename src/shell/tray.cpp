@@ -1,0 +1,30 @@
+#include "tray.h"
+
+namespace zorv::shell {
+
+std::optional<std::string> TrayController::setup(TrayIconFactory& factory, const std::string& icon_path) {
+  std::string error;
+  icon_ = factory.create(
+      kTrayId, kTrayTooltip, icon_path, tray_menu_items("zh"), [this](const std::string& id) { on_menu(id); },
+      [this](const TrayEvent& e) { on_event(e); }, error);
+  if (!icon_) return error.empty() ? std::string("failed to create the tray icon") : error;
+  return std::nullopt;
+}
+
+std::optional<std::string> TrayController::set_language(const std::string& lang) {
+  const auto items = tray_menu_items(lang);
+  if (!icon_) return std::nullopt;
+  return icon_->set_menu(items);
+}
+
+void TrayController::on_menu(const std::string& item_id) {
+  if (item_id == "show") actions_.show_main_window();
+  else if (item_id == "quit") actions_.quit(0);
+}
+
+void TrayController::on_event(const TrayEvent& e) {
+  if (e.kind == TrayEvent::Kind::Click && e.button == TrayButton::Left && e.state == TrayButtonState::Released)
+    actions_.show_main_window();
+}
+
+}  // namespace zorv::shell

@@ -1,0 +1,68 @@
+#pragma once
+// The tray icon: its menu follows the page's language, a left click (on release) or the
+// "show" item brings the main window back, "quit" ends the program.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/tray_menu.h"
+
+namespace zorv::shell {
+
+enum class TrayButton { Left, Right, Middle };
+enum class TrayButtonState { Pressed, Released };
+struct TrayEvent {
+  enum class Kind { Click, DoubleClick, Enter, Move, Leave } kind = Kind::Click;
+  TrayButton button = TrayButton::Left;
+  TrayButtonState state = TrayButtonState::Released;
+};
+
+// What the desktop's tray offers; one object per icon.
+class TrayIcon {
+ public:
+  virtual ~TrayIcon() = default;
+  // Replaces the whole menu. Returns an error description on failure.
+  virtual std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) = 0;
+};
+
+class TrayIconFactory {
+ public:
+  virtual ~TrayIconFactory() = default;
+  // Creates the icon with its tooltip, icon image file and first menu; menu choices and tray
+  // events go to the handlers. Returns nullptr and sets `error` on failure.
+  virtual std::unique_ptr<TrayIcon> create(const std::string& id, const std::string& tooltip,
+                                           const std::string& icon_path, const std::vector<TrayMenuItem>& menu,
+                                           std::function<void(const std::string& item_id)> on_menu,
+                                           std::function<void(const TrayEvent&)> on_event, std::string& error) = 0;
+};
+
+struct TrayActions {
+  std::function<void()> show_main_window;
+  std::function<void(int exit_code)> quit;
+};
+
+// The tray's behaviour, independent of the desktop library.
+class TrayController {
+ public:
+  explicit TrayController(TrayActions actions) : actions_(std::move(actions)) {}
+
+  // Creates the icon with the Chinese menu. Returns an error description on failure (fatal at start-up).
+  std::optional<std::string> setup(TrayIconFactory& factory, const std::string& icon_path);
+  // Rebuilds the menu in `lang`; nullopt on success and when there is no icon (nothing changes).
+  std::optional<std::string> set_language(const std::string& lang);
+
+  void on_menu(const std::string& item_id);
+  void on_event(const TrayEvent& event);
+  bool has_icon() const { return icon_ != nullptr; }
+
+ private:
+  TrayActions actions_;
+  std::unique_ptr<TrayIcon> icon_;
+};
+
+// The tray of this desktop (an application indicator, falling back to an embedded status icon).
+std::unique_ptr<TrayIconFactory> make_desktop_tray_factory();
+
+}  // namespace zorv::shell

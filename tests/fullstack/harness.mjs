@@ -1,0 +1,166 @@
+// Drives the real program through WebKitWebDriver: starts the driver, which starts
+// build/zorv-ai --automation, and runs scripts inside the page.
+//
+//   const app = await startApp({ profile, settings });
+//   const value = await app.invoke("plugin:app|version");
+//   await app.close();
+//
+// Each app gets its own configuration and data folders under `profile` (reuse one profile to
+// test what survives a restart) and, with `settings`, a deployment-settings override file.
+import { spawn, execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, writeFileSync, existsSync, readFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, "../..");
+export const programPath = process.env.ZORV_PROGRAM ?? path.join(repoRoot, "build/zorv-ai");
+
+export function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+export function newProfile() {
+  return mkdtempSync(path.join(tmpdir(), "zorv-profile-"));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function request(url, method, body, timeoutMs) {
+  const res = await fetch(url, {
+    method,
+    headers: { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(timeoutMs),
+  });
+  const json = await res.json();
+  if (!res.ok) throw new Error(`WebDriver ${method} ${url}: ${JSON.stringify(json.value)}`);
+  return json.value;
+}
+
+function childrenOf(pid) {
+  try {
+    return execFileSync("pgrep", ["-P", String(pid)]).toString().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export async function startApp({ profile = newProfile(), settings, env = {}, timeoutMs = 30000 } = {}) {
+  const configHome = path.join(profile, "config");
+  const dataHome = path.join(profile, "data");
+  mkdirSync(configHome, { recursive: true });
+  mkdirSync(dataHome, { recursive: true });
+  const childEnv = { ...process.env, XDG_CONFIG_HOME: configHome, XDG_DATA_HOME: dataHome, ...env };
+  if (settings) {
+    const file = path.join(profile, "settings-override.json");
+    writeFileSync(file, JSON.stringify(settings));
+    childEnv.ZORV_SETTINGS_FILE = file;
+  }
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env: childEnv, stdio: ["ignore", "ignore", "pipe"] });
+  let driverLog = "";
+  driver.stderr.on("data", (d) => (driverLog += d));
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; ; i++) {
+    try {
+      await request(`${base}/status`, "GET", undefined, 1000);
+      break;
+    } catch (e) {
+      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
+      await sleep(50);
+    }
+  }
+  const started = Date.now();
+  let session;
+  try {
+    session = await request(
+      `${base}/session`,
+      "POST",
+      {
+        capabilities: {
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: programPath, args: ["--automation"] } },
+        },
+      },
+      timeoutMs,
+    );
+  } catch (e) {
+    driver.kill("SIGKILL");
+    throw new Error(`the program did not start under WebDriver: ${e.message}\n${driverLog}`);
+  }
+  const sessionUrl = `${base}/session/${session.sessionId}`;
+  const programPid = childrenOf(driver.pid)[0];
+
+  const app = {
+    profile,
+    configHome,
+    dataHome,
+    pid: programPid,
+    startedAt: started,
+    sessionReadyAt: Date.now(),
+    /** Runs `body` (a function source taking args and ending with a value) in the page. */
+    async run(fn, ...args) {
+      const script = `const done = arguments[arguments.length - 1];
+        Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1)))
+          .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
+      const answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
+      if (!answer.ok) throw new PageError(answer.error);
+      return answer.value;
+    },
+    /** Calls a native command from the page; rejects with a PageError carrying the message. */
+    invoke(cmd, args) {
+      return app.run((c, a) => window.__ZORV__.invoke(c, a), cmd, args ?? {});
+    },
+    /** Waits until `fn` run in the page answers something truthy. */
+    async waitFor(fn, { timeout = 10000, interval = 100 } = {}, ...args) {
+      const until = Date.now() + timeout;
+      for (;;) {
+        const value = await app.run(fn, ...args);
+        if (value) return value;
+        if (Date.now() > until) throw new Error(`timed out waiting for ${fn}`);
+        await sleep(interval);
+      }
+    },
+    async screenshot(file) {
+      const png = await request(`${sessionUrl}/screenshot`, "GET", undefined, timeoutMs);
+      writeFileSync(file, Buffer.from(png, "base64"));
+    },
+    /** Closes the window (the program then quits and saves its state) and stops the driver. */
+    async close() {
+      try {
+        await request(sessionUrl, "DELETE", undefined, 10000);
+      } catch {
+        // the program may be gone already
+      }
+      for (let i = 0; i < 50 && programPid && alive(programPid); i++) await sleep(100);
+      if (programPid && alive(programPid)) process.kill(programPid, "SIGKILL");
+      driver.kill("SIGTERM");
+      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once("exit", r)));
+    },
+    readDataFile(...parts) {
+      const file = path.join(dataHome, "com.zorv.ai", ...parts);
+      return existsSync(file) ? readFileSync(file, "utf8") : undefined;
+    },
+  };
+  return app;
+}
+
+export class PageError extends Error {}

@@ -1,0 +1,6 @@
+// The page's typed access to the desktop shell.
+export { isInShell, type NativeEvent, type ZorvBridge } from "./bridge";
+export { invoke, listen, Channel, nativeErrorMessage, type UnlistenFn } from "./core";
+export { getVersion, openUrl, relaunch, getCurrentWindow, type AppWindow, type PhysicalSize } from "./plugins";
+export { loadStore, type Store, type StoreOptions } from "./store";
+export { deploymentSettings, type DeploymentSettings } from "./settings";
