@@ -1,6 +1,8 @@
 #include "lib/program_commands.h"
 
+#include "documents/document_commands.h"
 #include "lib/window_toggle.h"
+#include "records/record_commands.h"
 
 namespace zorv {
 namespace {
@@ -12,18 +14,24 @@ CommandResult not_built(const char* command) {
 
 }  // namespace
 
-CommandResult ProgramCommands::get_secret(const std::string&) { return not_built("get_secret"); }
-CommandResult ProgramCommands::set_secret(const std::string&, const std::string&) { return not_built("set_secret"); }
-CommandResult ProgramCommands::session_list() { return not_built("session_list"); }
-CommandResult ProgramCommands::session_save(const std::string&, const std::string&) { return not_built("session_save"); }
-CommandResult ProgramCommands::session_delete(const std::string&) { return not_built("session_delete"); }
+CommandResult ProgramCommands::get_secret(const std::string& name) { return records::get_secret(name); }
+CommandResult ProgramCommands::set_secret(const std::string& name, const std::string& value) {
+  return records::set_secret(name, value);
+}
+CommandResult ProgramCommands::session_list() { return records::session_list(); }
+CommandResult ProgramCommands::session_save(const std::string& id, const std::string& json) {
+  return records::session_save(id, json);
+}
+CommandResult ProgramCommands::session_delete(const std::string& id) { return records::session_delete(id); }
 CommandResult ProgramCommands::stop_capture() { return not_built("stop_capture"); }
 CommandResult ProgramCommands::start_capture(const nlohmann::json&) { return not_built("start_capture"); }
-CommandResult ProgramCommands::append_metrics(const std::string&, const std::string&) { return not_built("append_metrics"); }
+CommandResult ProgramCommands::append_metrics(const std::string& date, const std::string& line) {
+  return records::append_metrics(date, line);
+}
 CommandResult ProgramCommands::get_capture_status() { return not_built("get_capture_status"); }
 CommandResult ProgramCommands::capture_screen() { return not_built("capture_screen"); }
-CommandResult ProgramCommands::extract_document_text(const std::string&, const std::string&) {
-  return not_built("extract_document_text");
+CommandResult ProgramCommands::extract_document_text(const std::string& name, const std::string& data_b64) {
+  return documents::extract_document_text(name, data_b64);
 }
 bool ProgramCommands::capture_device_changed() { return false; }
 

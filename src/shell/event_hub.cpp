@@ -7,14 +7,19 @@ EventHub::EventHub(std::function<void()> wake, std::function<void(const std::str
 
 void EventHub::emit(const std::string& event, const nlohmann::json& payload) {
   if (!has_listeners(event)) return;
-  enqueue({{"event", event}, {"payload", payload}});
+  emit_json(event, payload.dump());
+}
+
+void EventHub::emit_json(const std::string& event, const std::string& payload_json) {
+  if (!has_listeners(event)) return;
+  enqueue("{\"event\":" + nlohmann::json(event).dump() + ",\"payload\":" + payload_json + "}");
 }
 
 void EventHub::send_channel(long channel_id, const nlohmann::json& message) {
-  enqueue({{"channel", channel_id}, {"message", message}});
+  enqueue("{\"channel\":" + std::to_string(channel_id) + ",\"message\":" + message.dump() + "}");
 }
 
-void EventHub::enqueue(nlohmann::json entry) {
+void EventHub::enqueue(std::string entry) {
   bool wake_now = false;
   {
     std::lock_guard lock(mutex_);
@@ -25,14 +30,20 @@ void EventHub::enqueue(nlohmann::json entry) {
 }
 
 void EventHub::flush() {
-  std::vector<nlohmann::json> batch;
+  std::vector<std::string> batch;
   {
     std::lock_guard lock(mutex_);
     batch.swap(queue_);
     wake_pending_ = false;
   }
   if (batch.empty()) return;
-  deliver_(nlohmann::json(std::move(batch)).dump());
+  std::string text = "[";
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (i) text += ',';
+    text += batch[i];
+  }
+  text += ']';
+  deliver_(text);
 }
 
 long EventHub::add_listener(const std::string& event) {

@@ -22,6 +22,8 @@ class EventHub {
 
   // Queues an event for every listener of `event`; does nothing when nobody listens.
   void emit(const std::string& event, const nlohmann::json& payload);
+  // The same with the payload already written as JSON text (kept byte for byte).
+  void emit_json(const std::string& event, const std::string& payload_json);
   // Queues a message for a page channel.
   void send_channel(long channel_id, const nlohmann::json& message);
   // Main thread: delivers everything queued so far in one batch.
@@ -32,12 +34,12 @@ class EventHub {
   bool has_listeners(const std::string& event) const;
 
  private:
-  void enqueue(nlohmann::json entry);
+  void enqueue(std::string entry_json);
 
   std::function<void()> wake_;
   std::function<void(const std::string&)> deliver_;
   mutable std::mutex mutex_;
-  std::vector<nlohmann::json> queue_;
+  std::vector<std::string> queue_;  // each entry is one JSON object
   bool wake_pending_ = false;
   std::map<std::string, std::set<long>> listeners_;
   long next_listener_ = 1;

@@ -245,7 +245,11 @@ TEST(WindowState, RoundTripKeepsOtherWindowsAndRejectsDamagedEntries) {
 TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   int wakes = 0;
   std::vector<nlohmann::json> batches;
-  EventHub hub([&] { ++wakes; }, [&](const std::string& b) { batches.push_back(nlohmann::json::parse(b)); });
+  std::string last_text;
+  EventHub hub([&] { ++wakes; }, [&](const std::string& b) {
+    last_text = b;
+    batches.push_back(nlohmann::json::parse(b));
+  });
   hub.emit("audio:level", {{"rms", 1}});  // nobody listens yet: dropped
   const long id = hub.add_listener("audio:level");
   hub.add_listener("audio:segment");
@@ -261,10 +265,15 @@ TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   EXPECT_EQ(batches[0][100]["event"], "audio:segment");
   EXPECT_EQ(batches[0][101]["channel"], 7);
 
+  // A payload written as text keeps its exact spelling.
+  hub.emit_json("audio:level", R"({"source":"remote","rms":0.0})");
+  hub.flush();
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(last_text, R"([{"event":"audio:level","payload":{"source":"remote","rms":0.0}}])");
   hub.remove_listener("audio:level", id);
   hub.emit("audio:level", {{"rms", 5}});
   hub.flush();
-  EXPECT_EQ(batches.size(), 1u);  // nothing queued, nothing delivered
+  EXPECT_EQ(batches.size(), 2u);  // nothing queued, nothing delivered
 }
 
 }  // namespace

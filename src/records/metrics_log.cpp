@@ -1,0 +1,47 @@
+#include "records/metrics_log.h"
+
+#include "records/file_io.h"
+#include "records/json_check.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zorv::records {
+namespace {
+
+constexpr const char* kNotSingleLine = "Metrics line must be single-line JSON";
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool is_day_shape(std::string_view date) {
+  if (date.size() != 10) return false;
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    const bool dash_here = i == 4 || i == 7;
+    if (dash_here ? date[i] != '-' : !is_ascii_digit(date[i])) return false;
+  }
+  return true;
+}
+
+MetricsLog::MetricsLog(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
+
+CommandResult MetricsLog::append(const std::string& date, const std::string& line) {
+  if (!is_day_shape(date)) return CommandResult::failure("Invalid date: " + date);
+  if (line.find('\n') != std::string::npos) return CommandResult::failure(kNotSingleLine);
+  if (!is_single_json_value(line)) return CommandResult::failure(kNotSingleLine);
+
+  const std::filesystem::path dir = data_dir_ / "metrics";
+  if (auto failure = create_folder(dir)) return CommandResult::failure("Create dir failed: " + *failure);
+  const std::filesystem::path file = dir / (date + ".jsonl");
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return CommandResult::failure("Open failed: " + system_description(errno));
+  // One write call for line and line feed, so concurrent appends do not interleave inside a line.
+  int error = write_all(fd, line + '\n');
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error) return CommandResult::failure("Write failed: " + system_description(error));
+  return CommandResult::success(nullptr);
+}
+
+}  // namespace zorv::records

@@ -1,0 +1,2 @@
+export { ListenerSet, createSharedValue, useSharedValue, type Listener, type SharedValue } from "./sharedValue";
+export { readLocal, writeLocal, removeLocal } from "./localStore";

@@ -1,0 +1,2 @@
+export { Logger, LogLevel, formatLogLine, type LogEntry } from "./logger";
+export { redact } from "./redact";

@@ -1,0 +1,2 @@
+export { translateNativeError, NativeErrorTranslations } from "./translate";
+export { updateTrayLanguage } from "./trayLanguage";

@@ -1,0 +1,9 @@
+export {
+  resolveTheme,
+  applyTheme,
+  restoreTheme,
+  isThemePreference,
+  THEME_KEY,
+  type ThemePreference,
+  type ResolvedTheme,
+} from "./theme";

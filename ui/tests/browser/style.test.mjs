@@ -1,0 +1,174 @@
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { startSession } from "./harness.mjs";
+
+let session;
+before(async () => {
+  session = await startSession();
+});
+after(() => session?.close());
+
+// Computed colours of probe elements styled through the tokens, as the views use them.
+function probe(page, { theme, panelClass = "glass-panel" }) {
+  return page.evaluate(
+    ({ theme, panelClass }) => {
+      document.documentElement.classList.toggle("light", theme === "light");
+      const make = (style, className = "") => {
+        const el = document.createElement("div");
+        el.className = className;
+        el.setAttribute("style", style);
+        document.body.append(el);
+        const cs = getComputedStyle(el);
+        const out = { color: cs.color, background: cs.backgroundColor, backdrop: cs.backdropFilter };
+        el.remove();
+        return out;
+      };
+      return {
+        brightest: make("color: var(--color-neutral-50)").color,
+        success: make("color: var(--color-emerald-400)").color,
+        surface: make("background-color: var(--color-surface)").background,
+        accent: make("color: var(--color-accent)").color,
+        panel: make("", panelClass),
+      };
+    },
+    { theme, panelClass },
+  );
+}
+
+/** [r, g, b, a] of a computed colour; Chromium reports oklch values as oklch(). */
+function channels(css) {
+  const srgb = css.match(/^rgba?\(([^)]+)\)$/);
+  if (srgb) {
+    const [r, g, b, a = 1] = srgb[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    return { r, g, b, a };
+  }
+  const ok = css.match(/^oklch\(([\d.]+)%? ([\d.]+) ([\d.]+)/);
+  if (ok) return { lightness: Number(ok[1]) > 1 ? Number(ok[1]) / 100 : Number(ok[1]), hue: Number(ok[3]), a: 1 };
+  throw new Error(`unexpected colour ${css}`);
+}
+
+describe("theme tokens", () => {
+  it("switch with the light class on the root element", async () => {
+    const { page, errors, close } = await session.open();
+    const dark = await probe(page, { theme: "dark" });
+    const light = await probe(page, { theme: "light" });
+    await close();
+    assert.deepEqual(errors, []);
+
+    assert.equal(dark.brightest, "rgb(245, 245, 247)");
+    assert.equal(light.brightest, "rgb(10, 10, 11)");
+    assert.equal(dark.surface, "rgb(30, 34, 45)");
+    assert.equal(light.surface, "rgb(255, 255, 255)");
+    assert.equal(light.accent, "rgb(37, 99, 235)");
+
+    // Success text: a dark green on white (emerald hue, low lightness), not the dark theme's tint.
+    const lightSuccess = channels(light.success);
+    assert.ok(lightSuccess.lightness < 0.6, light.success);
+    assert.ok(lightSuccess.hue > 140 && lightSuccess.hue < 180, light.success);
+
+    // The translucent glass of panels in both themes.
+    assert.ok(channels(dark.panel.background).a < 1, dark.panel.background);
+    assert.ok(channels(light.panel.background).a < 1, light.panel.background);
+    assert.match(dark.panel.backdrop, /blur\(28px\)/);
+  });
+});
+
+describe("accessibility preferences", () => {
+  for (const [name, feature] of [
+    ["reduced transparency", { name: "prefers-reduced-transparency", value: "reduce" }],
+    ["more contrast", { name: "prefers-contrast", value: "more" }],
+  ]) {
+    it(`${name} makes panels and bars opaque without blur`, async () => {
+      const { page, context, close } = await session.open();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setEmulatedMedia", { features: [feature] });
+      assert.equal(await page.evaluate((q) => matchMedia(q).matches, `(${feature.name}: ${feature.value})`), true);
+      for (const theme of ["dark", "light"]) {
+        for (const panelClass of ["glass-panel", "glass-bar"]) {
+          const { panel, surface } = await probe(page, { theme, panelClass });
+          assert.equal(panel.background, surface, `${theme} ${panelClass}`);
+          assert.equal(panel.backdrop, "none", `${theme} ${panelClass}`);
+        }
+      }
+      await close();
+    });
+  }
+});
+
+describe("start-up", () => {
+  it("restores the stored theme and language before the page renders", async () => {
+    const { page, errors, close } = await session.open({
+      localStorage: { zorv_theme: "light", zorv_lang: "en" },
+      contextOptions: { colorScheme: "dark" },
+    });
+    await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+    const state = await page.evaluate(() => ({
+      light: document.documentElement.classList.contains("light"),
+      lang: document.documentElement.lang,
+      title: document.title,
+    }));
+    await close();
+    assert.deepEqual(errors, []);
+    assert.deepEqual(state, { light: true, lang: "en", title: "Zorv AI" });
+  });
+
+  it("follows the system colour scheme and browser language when nothing is stored", async () => {
+    const { page, close } = await session.open({ bridge: null, contextOptions: { colorScheme: "light", locale: "zh-TW" } });
+    const light = await page.evaluate(() => document.documentElement.classList.contains("light"));
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    await close();
+    assert.equal(light, true);
+    assert.equal(lang, "zh-CN");
+  });
+});
+
+describe("interaction styles", () => {
+  // Presses a primary button and reads its transform once the 70 ms press transition is over.
+  async function pressedTransform(page, { disabled = false } = {}) {
+    await page.evaluate((disabled) => {
+      document.querySelector("#probe")?.remove();
+      const b = document.createElement("button");
+      b.id = "probe";
+      b.className = "bg-main";
+      b.textContent = "Go";
+      b.disabled = disabled;
+      b.style.cssText = "position:fixed;left:10px;top:10px;width:100px;height:40px";
+      document.body.append(b);
+    }, disabled);
+    await page.mouse.move(60, 30);
+    await page.mouse.down();
+    await page.waitForTimeout(200);
+    const transform = await page.evaluate(() => getComputedStyle(document.querySelector("#probe")).transform);
+    await page.mouse.up();
+    return transform;
+  }
+
+  it("primary buttons shrink while pressed, except when disabled or motion is reduced", async () => {
+    const { page, close } = await session.open();
+    const pressed = await pressedTransform(page);
+    const disabled = await pressedTransform(page, { disabled: true });
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    const reduced = await pressedTransform(page);
+    await close();
+    assert.equal(pressed, "matrix(0.97, 0, 0, 0.97, 0, 0)");
+    assert.equal(disabled, "none");
+    assert.equal(reduced, "none");
+  });
+
+  it("keyboard focus shows a 2px accent outline 2px away", async () => {
+    const { page, close } = await session.open({ contextOptions: { colorScheme: "dark" } });
+    await page.evaluate(() => {
+      const b = document.createElement("button");
+      b.id = "focus-probe";
+      b.textContent = "Focus";
+      document.body.prepend(b);
+    });
+    await page.keyboard.press("Tab");
+    const outline = await page.evaluate(() => {
+      const cs = getComputedStyle(document.activeElement);
+      return { id: document.activeElement.id, style: cs.outlineStyle, width: cs.outlineWidth, color: cs.outlineColor, offset: cs.outlineOffset };
+    });
+    await close();
+    assert.deepEqual(outline, { id: "focus-probe", style: "solid", width: "2px", color: "rgb(122, 167, 255)", offset: "2px" });
+  });
+});

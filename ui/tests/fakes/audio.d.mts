@@ -1,0 +1,1 @@
+export function silentWavB64(durationMs: number): string;
