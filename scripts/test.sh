@@ -13,7 +13,7 @@ echo "== page: type check and unit tests"
 echo "== native, browser and full-stack tests"
 tests/env/with-test-env.sh bash -c '
   set -e
-  ctest --test-dir build --output-on-failure -j4
+  ctest --test-dir build --output-on-failure -j4 --timeout 300
   (cd ui && npm run --silent test:browser)
   node --test --test-concurrency=1 tests/fullstack/
 '

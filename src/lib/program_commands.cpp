@@ -2,7 +2,9 @@
 
 #include "documents/document_commands.h"
 #include "lib/window_toggle.h"
+#include "lib/shell_bridges.h"
 #include "records/record_commands.h"
+#include "screen/screen_commands.h"
 
 namespace zorv {
 namespace {
@@ -29,7 +31,10 @@ CommandResult ProgramCommands::append_metrics(const std::string& date, const std
   return records::append_metrics(date, line);
 }
 CommandResult ProgramCommands::get_capture_status() { return not_built("get_capture_status"); }
-CommandResult ProgramCommands::capture_screen() { return not_built("capture_screen"); }
+CommandResult ProgramCommands::capture_screen() {
+  ShellMainWindow window(app_);
+  return screen::capture_screen(window);
+}
 CommandResult ProgramCommands::extract_document_text(const std::string& name, const std::string& data_b64) {
   return documents::extract_document_text(name, data_b64);
 }

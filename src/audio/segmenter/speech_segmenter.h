@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "audio/resample/audio_resampler.h"
+#include "audio/segmenter/segmenter_settings.h"
+#include "audio/segmenter/vad_output.h"
+#include "audio/vad/voice_detector.h"
+
+namespace zorv::audio {
+
+// Cuts one source's audio into speech segments: runs the detector on every 32 ms frame of 16 kHz
+// audio, opens speech after a run of likely frames (keeping a pre-roll ahead of it), closes it after
+// a run of silence, splits segments that grow too long and drops those with too little speech.
+class SpeechSegmenter {
+ public:
+  SpeechSegmenter(const SegmenterSettings& settings, std::unique_ptr<VoiceActivityDetector> detector);
+
+  // Outputs produced by one device batch (interleaved samples at the device rate), in order.
+  std::vector<VadOutput> process(std::span<const float> batch);
+
+  // Ends the stream: the open segment (if kept) and its SpeechPause. Unevaluated audio is dropped.
+  std::vector<VadOutput> flush();
+
+ private:
+  void handle_frame(std::span<const float> frame, std::vector<VadOutput>& out);
+  void close_segment(std::vector<VadOutput>& out);
+
+  SegmenterSettings settings_;
+  AudioResampler resampler_;
+  std::unique_ptr<VoiceActivityDetector> detector_;
+
+  std::uint64_t preroll_bound_;   // frames kept while idle
+  std::uint64_t silence_frames_;  // silent frames that close speech
+
+  std::vector<float> buffer16k_;
+  std::uint64_t frame_count_ = 0;
+  bool in_speech_ = false;
+  std::deque<std::vector<float>> preroll_;
+  std::uint64_t start_run_ = 0;
+  std::vector<float> segment_;
+  std::uint64_t segment_start_frame_ = 0;
+  std::uint64_t speech_frames_ = 0;
+  std::uint64_t silence_run_ = 0;
+  std::uint64_t level_frames_ = 0;
+  float level_sum_ = 0.0f;
+};
+
+}  // namespace zorv::audio

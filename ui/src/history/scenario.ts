@@ -1,0 +1,1 @@
+export { isLiveScenario, type ScenarioId } from "../prompts";

@@ -1,0 +1,60 @@
+import { isInShell, loadStore, type Store } from "../native";
+import { detectUiLanguage, LANGUAGE_KEY } from "../i18n";
+import { readLocal, writeLocal } from "../lib";
+import { Logger } from "../log";
+import { migrateLegacySettings } from "./migration";
+import { normalizeSettings } from "./normalize";
+import { defaultSettings, type AppSettings } from "./types";
+
+const log = new Logger("Settings");
+
+export const SETTINGS_FILE = "settings.json";
+export const SETTINGS_KEY = "settings";
+export const MIGRATED_KEY = "migratedFromV0";
+/** Plain-browser copy of the settings. */
+export const LOCAL_SETTINGS_KEY = "zorv_ai_settings";
+/** The store plugin writes the file this long after the last change, coalescing bursts. */
+export const SETTINGS_AUTOSAVE_MS = 200;
+
+let opening: Promise<Store> | undefined;
+
+/** The "settings.json" store, opened once per page; nothing outside the shell. */
+export async function openSettingsStore(): Promise<Store | undefined> {
+  if (!isInShell()) return undefined;
+  opening ??= loadStore(SETTINGS_FILE, { defaults: {}, autoSave: SETTINGS_AUTOSAVE_MS }).catch((error) => {
+    opening = undefined; // let a later call try again
+    throw error;
+  });
+  return opening;
+}
+
+const detectedDefaults = () =>
+  defaultSettings(detectUiLanguage(() => readLocal(LANGUAGE_KEY), typeof navigator === "undefined" ? undefined : navigator));
+
+/** The stored settings, normalised; never fails (the plain defaults when nothing can be read). */
+export async function loadSettings(): Promise<AppSettings> {
+  try {
+    const store = await openSettingsStore();
+    if (!store) {
+      const text = readLocal(LOCAL_SETTINGS_KEY);
+      return text === null ? detectedDefaults() : normalizeSettings(JSON.parse(text));
+    }
+    if ((await store.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(store);
+    const stored = await store.get(SETTINGS_KEY);
+    return stored === undefined ? detectedDefaults() : normalizeSettings(stored);
+  } catch (error) {
+    log.error("Failed to load settings, using defaults", error);
+    return defaultSettings("zh");
+  }
+}
+
+/** Stores the settings; the plugin's automatic save writes the file. Failures are logged only. */
+export async function saveSettings(settings: AppSettings): Promise<void> {
+  try {
+    const store = await openSettingsStore();
+    if (store) await store.set(SETTINGS_KEY, settings);
+    else writeLocal(LOCAL_SETTINGS_KEY, JSON.stringify(settings));
+  } catch (error) {
+    log.error("Failed to save settings", error);
+  }
+}

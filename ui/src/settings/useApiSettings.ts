@@ -1,0 +1,120 @@
+import { useEffect } from "react";
+import { createSharedValue, useSharedValue } from "../lib";
+import { Logger } from "../log";
+import { startSessionRestore, subscribeAccount } from "../cloud";
+import { fetchRemoteConfig } from "../remoteConfig";
+import { chatProvider, type KeyProviderId } from "../providers/tables";
+import { loadSecrets, saveSecret, secretPresence } from "./secrets";
+import { loadSettings, saveSettings } from "./store";
+import { normalizeSettings } from "./normalize";
+import { defaultSettings, type AppSettings, type Profile, type ProfileFields } from "./types";
+
+const log = new Logger("useApiSettings");
+
+interface SettingsState {
+  settings: AppSettings;
+  configuredSecrets: Record<KeyProviderId, boolean>;
+  isInitialized: boolean;
+}
+
+const state = createSharedValue<SettingsState>({
+  settings: defaultSettings(),
+  configuredSecrets: secretPresence(),
+  isInitialized: false,
+});
+
+/** The latest settings, for code outside components. */
+export function currentSettings(): AppSettings {
+  return state.get().settings;
+}
+
+export function settingsInitialized(): boolean {
+  return state.get().isInitialized;
+}
+
+export const subscribeSettings = state.subscribe;
+
+function publish(patch: Partial<SettingsState>): void {
+  state.set({ ...state.get(), ...patch });
+}
+
+function recomputeSecrets(): void {
+  publish({ configuredSecrets: secretPresence() });
+}
+
+let loadKnowledge: (() => Promise<unknown>) | undefined;
+
+/** The knowledge library registers its loader here; it runs at start beside the remote configuration. */
+export function setKnowledgeLoader(loader: () => Promise<unknown>): void {
+  loadKnowledge = loader;
+}
+
+let starting: Promise<void> | undefined;
+
+async function start(): Promise<void> {
+  await Promise.all([loadSecrets(), startSessionRestore()]);
+  void fetchRemoteConfig();
+  void loadKnowledge?.().catch(() => {});
+  const settings = await loadSettings();
+  publish({ settings, configuredSecrets: secretPresence(), isInitialized: true });
+  log.info("Settings loaded", { provider: settings.provider, model: settings.model });
+}
+
+/** Loads secrets, session and settings once per page (the first mounted hook starts it). */
+export function startSettings(): Promise<void> {
+  starting ??= start();
+  return starting;
+}
+
+/** Merges a patch over the latest settings, publishes at once and saves without waiting. */
+export function updateSettings(patch: Partial<AppSettings>): void {
+  const latest = state.get().settings;
+  const merged: AppSettings = { ...latest, ...patch };
+  if (patch.profile && !patch.profiles) {
+    const fields: ProfileFields = patch.profile;
+    merged.profiles = latest.profiles.map((p: Profile) => (p.id === merged.activeProfileId ? { ...p, ...fields } : p));
+  }
+  const settings = normalizeSettings(merged);
+  publish({ settings });
+  void saveSettings(settings);
+}
+
+export function setRecordSelf(on: boolean): void {
+  const { recordSelfConsentAt } = state.get().settings;
+  if (on) updateSettings({ recordSelf: true, recordSelfConsentAt: recordSelfConsentAt ?? Date.now() });
+  else updateSettings({ recordSelf: false });
+}
+
+export async function saveSecrets(values: Record<string, string>): Promise<void> {
+  try {
+    for (const [name, value] of Object.entries(values)) await saveSecret(name, value);
+  } finally {
+    recomputeSecrets();
+  }
+}
+
+export function useApiSettings() {
+  useEffect(() => {
+    const unsubscribe = subscribeAccount(recomputeSecrets);
+    void startSettings();
+    return unsubscribe;
+  }, []);
+  const { settings, configuredSecrets, isInitialized } = useSharedValue(state);
+  const secret = chatProvider(settings.provider)?.secret ?? settings.provider;
+  return {
+    ...settings,
+    currentMode: settings.mode,
+    updateSettings,
+    setMode: (mode: AppSettings["mode"]) => updateSettings({ mode }),
+    setWhisperLanguage: (whisperLanguage: AppSettings["whisperLanguage"]) => updateSettings({ whisperLanguage }),
+    setAutoAsk: (autoAsk: boolean) => updateSettings({ autoAsk }),
+    setActiveProfile: (activeProfileId: string) => updateSettings({ activeProfileId }),
+    setTheme: (theme: AppSettings["theme"]) => updateSettings({ theme }),
+    setLanguage: (language: AppSettings["language"]) => updateSettings({ language }),
+    setRecordSelf,
+    configuredSecrets,
+    saveSecrets,
+    needsSetup: isInitialized && !configuredSecrets[secret as KeyProviderId],
+    isInitialized,
+  };
+}
