@@ -1,5 +1,6 @@
 #include "lib/program_commands.h"
 
+#include "audio/capture/capture_commands.h"
 #include "documents/document_commands.h"
 #include "lib/window_toggle.h"
 #include "lib/shell_bridges.h"
@@ -7,14 +8,9 @@
 #include "screen/screen_commands.h"
 
 namespace zorv {
-namespace {
 
-// Commands whose bodies are not part of this build yet answer this instead of doing nothing.
-CommandResult not_built(const char* command) {
-  return CommandResult::failure(std::string(command) + " is not available in this build yet");
-}
-
-}  // namespace
+ProgramCommands::ProgramCommands(shell::App& app)
+    : app_(app), audio_events_(std::make_shared<ShellAudioEvents>(app.events())) {}
 
 CommandResult ProgramCommands::get_secret(const std::string& name) { return records::get_secret(name); }
 CommandResult ProgramCommands::set_secret(const std::string& name, const std::string& value) {
@@ -25,12 +21,16 @@ CommandResult ProgramCommands::session_save(const std::string& id, const std::st
   return records::session_save(id, json);
 }
 CommandResult ProgramCommands::session_delete(const std::string& id) { return records::session_delete(id); }
-CommandResult ProgramCommands::stop_capture() { return not_built("stop_capture"); }
-CommandResult ProgramCommands::start_capture(const nlohmann::json&) { return not_built("start_capture"); }
+CommandResult ProgramCommands::stop_capture() { return audio::stop_capture(); }
+CommandResult ProgramCommands::start_capture(const nlohmann::json& args) {
+  audio::CaptureOptions options;
+  if (auto error = audio::read_capture_options(args, options)) return CommandResult::failure(*error);
+  return audio::start_capture(options, audio_events_);
+}
 CommandResult ProgramCommands::append_metrics(const std::string& date, const std::string& line) {
   return records::append_metrics(date, line);
 }
-CommandResult ProgramCommands::get_capture_status() { return not_built("get_capture_status"); }
+CommandResult ProgramCommands::get_capture_status() { return CommandResult::success(audio::get_capture_status()); }
 CommandResult ProgramCommands::capture_screen() {
   ShellMainWindow window(app_);
   return screen::capture_screen(window);
@@ -38,7 +38,7 @@ CommandResult ProgramCommands::capture_screen() {
 CommandResult ProgramCommands::extract_document_text(const std::string& name, const std::string& data_b64) {
   return documents::extract_document_text(name, data_b64);
 }
-bool ProgramCommands::capture_device_changed() { return false; }
+bool ProgramCommands::capture_device_changed() { return audio::capture_device_changed(); }
 
 CommandResult ProgramCommands::set_tray_language(const std::string& lang) {
   if (auto error = app_.tray().set_language(lang)) return CommandResult::failure(*error);

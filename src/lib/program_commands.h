@@ -1,5 +1,8 @@
 #pragma once
 // The command bodies of the running program, over the real services.
+#include <memory>
+
+#include "audio/audio_events.h"
 #include "lib/dispatcher.h"
 #include "shell/app.h"
 
@@ -7,7 +10,7 @@ namespace zorv {
 
 class ProgramCommands : public CommandBodies {
  public:
-  explicit ProgramCommands(shell::App& app) : app_(app) {}
+  explicit ProgramCommands(shell::App& app);
 
   CommandResult get_secret(const std::string& name) override;
   CommandResult set_secret(const std::string& name, const std::string& value) override;
@@ -26,6 +29,7 @@ class ProgramCommands : public CommandBodies {
 
  private:
   shell::App& app_;
+  std::shared_ptr<audio::AudioEventSink> audio_events_;
 };
 
 }  // namespace zorv

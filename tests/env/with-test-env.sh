@@ -61,6 +61,8 @@ for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 for sink in $(pactl list short sinks 2>/dev/null | cut -f2); do
   parec --device="$sink.monitor" --latency-msec=10 --raw >/dev/null 2>&1 & pids+=($!)
 done
+# The keepers themselves get their first sound only after about two seconds.
+sleep 2
 
 # Wait until the window manager runs, so windows are managed from the first one on.
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
