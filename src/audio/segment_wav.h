@@ -18,7 +18,5 @@ WavEncoding encode_segment_wav_base64(std::span<const float> samples);
 // Float sample to 16-bit PCM: x * 32767, clamped, truncated toward zero; NaN gives 0.
 std::int16_t pcm16_from_float(float x);
 
-// RFC 4648 base64 with "+" "/" and "=" padding, no line breaks.
-std::string base64_encode(std::span<const std::uint8_t> bytes);
 
 }  // namespace zorv::audio

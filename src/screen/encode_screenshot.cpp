@@ -12,7 +12,7 @@
 #define STBIR_STATIC  // keep the resizer private to this file
 #include <stb_image_resize.h>
 
-#include "screen/base64_encode.h"
+#include "shell/base64.h"
 
 namespace zorv::screen {
 
@@ -82,7 +82,7 @@ Outcome<EncodedPicture> encode_screenshot(const RgbaImage& image) {
     tjFree(jpeg);
     return Result::fail(kEncodeFailed + why);
   }
-  EncodedPicture picture{"data:image/jpeg;base64," + base64_encode(jpeg, jpeg_size), out.width, out.height};
+  EncodedPicture picture{"data:image/jpeg;base64," + base64_encode({jpeg, static_cast<size_t>(jpeg_size)}), out.width, out.height};
   tjFree(jpeg);
   return Result::ok(std::move(picture));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/segment_wav.h"
+#include "shell/base64.h"
 #include "audio/vad_events.h"
 #include "recording_sink.h"
 

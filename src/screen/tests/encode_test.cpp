@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "jpeg_check.h"
-#include "screen/base64_encode.h"
+#include "shell/base64.h"
 #include "screen/blank_test.h"
 #include "screen/encode_screenshot.h"
 
@@ -121,7 +121,7 @@ TEST(Base64, MatchesTheStandardVectors) {
       {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
       {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}};
   for (const auto& [plain, encoded] : cases) {
-    EXPECT_EQ(base64_encode(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), encoded);
+    EXPECT_EQ(base64_encode({reinterpret_cast<const uint8_t*>(plain.data()), plain.size()}), encoded);
   }
 }
 
