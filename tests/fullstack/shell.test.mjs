@@ -125,3 +125,16 @@ test("the page can reach only the origins of the policy", async () => {
   await app.close();
   server.close();
 });
+
+test("a store change made just before quitting is on disk afterwards", async () => {
+  const app = await open();
+  await app.run(async () => {
+    const rid = await window.__ZORV__.invoke("plugin:store|load", { path: "settings.json", defaults: {}, autoSave: 60000 });
+    await window.__ZORV__.invoke("plugin:store|set", { rid, key: "settings", value: { theme: "light" } });
+    const [value, exists] = await window.__ZORV__.invoke("plugin:store|get", { rid, key: "settings" });
+    const [, missing] = await window.__ZORV__.invoke("plugin:store|get", { rid, key: "nothing" });
+    if (!exists || value.theme !== "light" || missing) throw "store answers are wrong";
+  });
+  await app.close(); // long before the automatic save would have run
+  assert.deepEqual(JSON.parse(app.readDataFile("settings.json")), { settings: { theme: "light" } });
+});
