@@ -28,7 +28,7 @@ struct App::Impl {
   std::string csp;
   std::thread::id main_thread;
   EventHub events;
-  Runtime runtime{2, 8};
+  Runtime runtime{4, 8};
   std::unique_ptr<StoreRegistry> stores;
   TrayController tray;
   std::set<std::string> plugins{"app", "event", "window", "webview", "resources", "path", "image", "menu", "tray"};
