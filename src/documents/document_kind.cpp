@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "documents/utf8.h"
+#include "documents/lower_case.h"
 
 namespace zorv::documents {
 

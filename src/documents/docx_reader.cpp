@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "documents/utf8.h"
+#include "shell/utf8.h"
 
 namespace zorv::documents {
 namespace {

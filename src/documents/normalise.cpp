@@ -1,6 +1,6 @@
 #include "documents/normalise.h"
 
-#include "documents/utf8.h"
+#include "shell/utf8.h"
 
 namespace zorv::documents {
 namespace {

@@ -1,6 +1,6 @@
 #include "records/json_check.h"
 
-#include "records/utf8.h"
+#include "shell/utf8.h"
 
 #include <cstddef>
 

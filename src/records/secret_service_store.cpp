@@ -1,6 +1,6 @@
 #include "records/secret_service_store.h"
 
-#include "records/utf8.h"
+#include "shell/utf8.h"
 
 #include <libsecret/secret.h>
 

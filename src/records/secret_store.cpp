@@ -1,6 +1,6 @@
 #include "records/secret_store.h"
 
-#include "records/utf8.h"
+#include "shell/utf8.h"
 
 #include <array>
 
@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kSecretNames = {"groq",     "gemini",      "openai",
                                                           "deepseek", "siliconflow", "zorv_session"};
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
 
 std::unique_ptr<CredentialEntry> open_entry(CredentialStore& store, const std::string& name,
                                             std::string& message) {
@@ -41,7 +35,7 @@ std::string_view trim_white_space(std::string_view value) {
   for (std::size_t pos = 0; pos < value.size();) {
     std::size_t length = 1;
     const auto cp = decode_utf8_at(value, pos, length);
-    if (!cp || !is_white_space(*cp)) {
+    if (!cp || !is_unicode_white_space(*cp)) {
       if (begin == value.size()) begin = pos;
       end = pos + length;
     }

@@ -2,7 +2,7 @@
 
 #include "records/file_io.h"
 #include "records/json_check.h"
-#include "records/utf8.h"
+#include "shell/utf8.h"
 
 #include <cerrno>
 #include <cstdio>

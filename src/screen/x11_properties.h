@@ -22,7 +22,6 @@ std::optional<WindowProperty> read_property(Display* display, Window window, Ato
 // property is absent, of another type or not valid text.
 std::optional<std::string> property_text(Display* display, const WindowProperty& property);
 
-bool is_valid_utf8(const std::string& text);
 std::string latin1_to_utf8(const std::string& text);
 
 }  // namespace zorv::screen

@@ -11,12 +11,8 @@
 namespace zorv::screen {
 namespace {
 
-TEST(TitleText, Utf8IsCheckedAndLatin1Converted) {
-  EXPECT_TRUE(is_valid_utf8("LeetCode 两数之和 — Chromium"));
-  EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
-  for (const char* bad : {"\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\x80", "ab\xE4\xB8"}) {
-    EXPECT_FALSE(is_valid_utf8(bad)) << bad;
-  }
+// Title validity is the shared UTF-8 check, tested with it.
+TEST(TitleText, Latin1IsConverted) {
   EXPECT_EQ(latin1_to_utf8("Caf\xE9 \xFF"), "Café ÿ");
 }
 
