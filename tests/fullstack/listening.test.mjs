@@ -1,0 +1,285 @@
+// Live listening end to end in the real program: a spoken question played into the default
+// sink is captured, segmented, transcribed by a fake OpenAI-compatible server, committed as a
+// turn, judged by the fake classifier, and lands in the metrics file and the conversation record.
+//
+// Settings: the program's deployment settings point the Groq provider at the fake server; the
+// page's settings ("settings.json" in the data folder, key "settings") choose Groq for
+// transcription and chat; the Groq key goes into the credential store through set_secret, after
+// which the page is reloaded so the settings module reads it.
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync, readdirSync, readFileSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { startApp, newProfile } from "./harness.mjs";
+import { startFakeServer, sendJson, sendSse } from "../../ui/tests/fakes/httpServer.mjs";
+
+const QUESTION = "What is your greatest strength?";
+const VERDICT = JSON.stringify({
+  is_question: true,
+  complete: true,
+  type: "behavioral",
+  question: QUESTION,
+  topic: "strengths",
+  language: "en",
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const cleanups = [];
+after(async () => {
+  for (const fn of cleanups.reverse()) await fn();
+});
+
+/** A fake Groq: one scripted transcript per received segment, and the classifier's verdict. */
+async function fakeProvider(transcripts) {
+  const server = await startFakeServer();
+  let segments = 0;
+  server.on("POST", "/openai/v1/audio/transcriptions", (req, res) => {
+    const text = transcripts[segments] ?? "";
+    segments += 1;
+    sendJson(res, 200, { text });
+  });
+  server.on("POST", "/openai/v1/chat/completions", (req, res) =>
+    sendSse(res, [
+      { choices: [{ index: 0, delta: { content: VERDICT }, finish_reason: null }] },
+      { choices: [{ index: 0, delta: {}, finish_reason: "stop" }] },
+      "[DONE]",
+    ]),
+  );
+  cleanups.push(() => server.close());
+  return server;
+}
+
+async function openListeningApp({ server, autoAsk }) {
+  const profile = newProfile();
+  const dataDir = path.join(profile, "data", "com.zorv.ai");
+  mkdirSync(dataDir, { recursive: true });
+  writeFileSync(
+    path.join(dataDir, "settings.json"),
+    JSON.stringify({
+      migratedFromV0: true,
+      settings: {
+        provider: "groq",
+        model: "qwen/qwen3.8-27b",
+        mode: "interview",
+        whisperProvider: "groq",
+        whisperLanguage: "en",
+        autoAsk,
+        recordSelf: false,
+        language: "en",
+      },
+    }),
+  );
+  const app = await startApp({ profile, settings: { providers: { groq: server.url } } });
+  cleanups.push(() => app.close());
+  await app.invoke("set_secret", { name: "groq", value: "gsk-test-key" });
+  await app.run(() => {
+    setTimeout(() => location.reload(), 0);
+    return true;
+  });
+  await sleep(300);
+  await app.waitFor(() => {
+    const button = document.querySelector('[data-testid="live-toggle"]');
+    return button && !button.disabled;
+  });
+  return app;
+}
+
+/** Why the test cannot run in this build, or null. */
+async function captureUnavailable(app) {
+  try {
+    await app.invoke("start_capture", { options: { remote: true } });
+    await app.invoke("stop_capture");
+    return null;
+  } catch (error) {
+    if (/not available in this build yet/.test(error.message)) return `capture is not wired into the program yet (${error.message})`;
+    throw error;
+  }
+}
+
+const view = (app) =>
+  app.run(() => {
+    const q = (id) => document.querySelector(`[data-testid="${id}"]`);
+    return {
+      listening: q("live-status")?.dataset.listening === "true",
+      status: q("live-status")?.textContent ?? "",
+      device: q("live-device")?.textContent ?? "",
+      error: q("live-error")?.textContent ?? "",
+      reconnecting: !!q("live-reconnecting"),
+      heard: q("live-heard")?.textContent ?? "",
+      transcript: [...document.querySelectorAll('[data-testid="transcript-entry"]')].map((e) => e.textContent),
+      questions: [...document.querySelectorAll('[data-testid="question-record"]')].map((e) => ({
+        turnId: Number(e.dataset.turnId),
+        status: e.dataset.status,
+        text: e.textContent,
+      })),
+    };
+  });
+
+async function waitForView(app, predicate, what, timeout = 20000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = await view(app);
+    if (predicate(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last view: ${JSON.stringify(last)}`);
+}
+
+const click = (app) => app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
+
+let questionWav;
+function spokenQuestion() {
+  if (!questionWav) {
+    questionWav = path.join(tmpdir(), `zorv-question-${process.pid}.wav`);
+    execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", questionWav, QUESTION]);
+  }
+  return questionWav;
+}
+const play = (file) => execFileSync("paplay", ["--device=speakers", file]);
+
+function metricsLines(app) {
+  const dir = path.join(app.dataHome, "com.zorv.ai", "metrics");
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir).flatMap((f) =>
+    readFileSync(path.join(dir, f), "utf8")
+      .split("\n")
+      .filter(Boolean)
+      .map((line) => ({ file: f, record: JSON.parse(line) })),
+  );
+}
+
+function savedConversations(app) {
+  const dir = path.join(app.dataHome, "com.zorv.ai", "sessions");
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir).map((f) => JSON.parse(readFileSync(path.join(dir, f), "utf8")));
+}
+
+const localDay = (ms) => {
+  const d = new Date(ms);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}.jsonl`;
+};
+
+async function listenAndAsk(app, server) {
+  await click(app);
+  const started = await waitForView(app, (v) => v.listening || v.error, "listening to start");
+  assert.equal(started.error, "", "listening must start without an error");
+  assert.match(started.device, /^remote: .*\(48000Hz, 2ch\)$/);
+  await sleep(1000);
+  play(spokenQuestion());
+  const heard = await waitForView(
+    app,
+    (v) => v.questions.some((q) => q.status !== "checking"),
+    "the turn to commit and be judged",
+  );
+  assert.equal(heard.transcript.length, 1);
+  assert.ok(heard.transcript[0].endsWith(QUESTION), heard.transcript[0]);
+  const uploads = server.requestsTo("/openai/v1/audio/transcriptions");
+  assert.ok(uploads.length >= 1);
+  assert.equal(uploads[0].headers.authorization, "Bearer gsk-test-key");
+  assert.match(uploads[0].body, /name="file"; filename="audio\.wav"/);
+  const classifier = server.requestsTo("/openai/v1/chat/completions");
+  assert.equal(classifier.length, 1, "one classification, shared by prepare and commit");
+  const messages = classifier[0].json().messages;
+  assert.match(messages[0].content, /^你在帮面试中的候选人判断/);
+  assert.match(messages[1].content, new RegExp(`<utterance>${QUESTION.replace("?", "\\?")}</utterance>$`));
+  return heard;
+}
+
+test("a spoken question is transcribed, committed and answered; device switch and stream loss restart capture", async (t) => {
+  const server = await fakeProvider([QUESTION]);
+  const app = await openListeningApp({ server, autoAsk: true });
+  const why = await captureUnavailable(app);
+  if (why) return t.skip(why);
+
+  const heard = await listenAndAsk(app, server);
+  assert.deepEqual(
+    heard.questions.map((q) => [q.turnId, q.status]),
+    [[1, "answered"]],
+  );
+
+  // A new default sink: the device watch notices within 3 s and capture restarts on it.
+  await app.run(() => {
+    window.__audioErrors = [];
+    return window.__ZORV__.listen("audio:error", (e) => window.__audioErrors.push(e.payload.message)).then(() => true);
+  });
+  execFileSync("pactl", ["set-default-sink", "speakers_alt"]);
+  const switched = await waitForView(app, (v) => /\(44100Hz, 2ch\)/.test(v.device) && !v.reconnecting, "capture on speakers_alt", 8000);
+  assert.equal(switched.listening, true);
+  assert.equal(switched.error, "");
+
+  // The sink being captured disappears: capture comes back on the remaining default sink.
+  const modules = execFileSync("pactl", ["list", "short", "modules"]).toString();
+  const altModule = modules.split("\n").find((l) => /module-null-sink\s+sink_name=speakers_alt\b/.test(l))?.split("\t")[0];
+  assert.ok(altModule, "the test session has a speakers_alt module");
+  execFileSync("pactl", ["unload-module", altModule]);
+  // Later tests of the session find the second output again.
+  cleanups.push(() => {
+    execFileSync("pactl", ["load-module", "module-null-sink", "sink_name=speakers_alt", "rate=44100", "channels=2",
+      "sink_properties=device.description=Test_Headphones"]);
+    execFileSync("pactl", ["set-default-sink", "speakers"]);
+  });
+  const restored = await waitForView(app, (v) => /\(48000Hz, 2ch\)/.test(v.device) && !v.reconnecting, "capture back on speakers", 15000);
+  assert.equal(restored.listening, true);
+  // Removing the sink kills its stream: the "音频流错误" event is what starts the reconnect here
+  // (the device watch would only notice on its next tick, and skips while a reconnect runs).
+  const streamErrors = await app.run(() => window.__audioErrors.filter((m) => m.startsWith("音频流错误")));
+  assert.ok(streamErrors.length >= 1, "removing the captured sink reports a stream error");
+  t.diagnostic(`stream error on sink removal: ${streamErrors[0]}`);
+
+  // Stopping settles the answered turn: its metrics line is written, once.
+  await click(app);
+  await waitForView(app, (v) => !v.listening, "listening to stop");
+  const lines = await waitFor(() => (metricsLines(app).length ? metricsLines(app) : null), "the metrics line");
+  assert.equal(lines.length, 1);
+  const { file, record } = lines[0];
+  assert.equal(file, localDay(record.t4));
+  assert.equal(record.turnId, 1);
+  assert.equal(record.text, QUESTION);
+  assert.equal(record.outcome, "answered");
+  assert.equal(record.classifier, "llm");
+  assert.equal(record.commitReason, "silence");
+  assert.ok(record.t0 <= record.t1 && record.t1 <= record.t2 && record.t2 <= record.t4, JSON.stringify(record));
+
+  const saved = await waitFor(() => savedConversations(app).find((c) => c.questionLog?.length), "the saved conversation");
+  assert.match(saved.id, /^conv-\d+$/);
+  assert.equal(saved.mode, "interview");
+  assert.deepEqual(
+    saved.transcript.map((e) => [e.source, e.text]),
+    [["remote", QUESTION]],
+  );
+  assert.deepEqual(saved.questionLog.map((e) => [e.turnId, e.question, e.ignored]), [[1, QUESTION, false]]);
+  assert.deepEqual(saved.messages.map((m) => [m.role, m.content]), [["user", QUESTION]]);
+});
+
+test("with automatic answering off the question waits for the user and its line is written at once", async (t) => {
+  const server = await fakeProvider([QUESTION]);
+  const app = await openListeningApp({ server, autoAsk: false });
+  const why = await captureUnavailable(app);
+  if (why) return t.skip(why);
+
+  const heard = await listenAndAsk(app, server);
+  assert.deepEqual(
+    heard.questions.map((q) => [q.turnId, q.status]),
+    [[1, "pending"]],
+  );
+  const lines = await waitFor(() => (metricsLines(app).length ? metricsLines(app) : null), "the metrics line");
+  assert.equal(lines.length, 1);
+  assert.equal(lines[0].record.outcome, "not-asked");
+  assert.equal(lines[0].record.question, QUESTION);
+  await click(app);
+  await waitForView(app, (v) => !v.listening, "listening to stop");
+  assert.equal(metricsLines(app).length, 1, "stopping writes nothing twice");
+});
+
+async function waitFor(fn, what, timeout = 10000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const value = fn();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}

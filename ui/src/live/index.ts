@@ -1,0 +1,24 @@
+// Live listening: one run from captured speech to judged questions.
+//
+//   const controller = new LiveListeningController(deps, inputs)   // deps: defaultLiveDeps()
+//   controller.setInputs(latest)            -- on every render; each step reads the latest values
+//   controller.state                        -- SharedValue<ListeningState> (get/subscribe)
+//   startListening() stopListening() dispose() commitNow() discard() markAnswered(turnId)
+//   hooksFor(turnId) clearQuestions() resetSession() restoreSession(conversation)
+//   useLiveListening(inputs)  -> {controller, state}   (one controller per mounted component)
+//   <LiveView/>               -- the minimal live panel
+export {
+  LiveListeningController,
+  AUDIO_EVENTS,
+  DEVICE_WATCH_MS,
+  BALANCE_REFRESH_MS,
+  RECONNECT_DELAYS_MS,
+  CLASSIFIER_TIMEOUT_MS,
+  QUESTIONS_KEPT,
+  QUESTION_LOG_KEPT,
+} from "./controller";
+export { defaultLiveDeps } from "./defaultDeps";
+export { useLiveListening } from "./useLiveListening";
+export { LiveView, turnStatusLabel } from "./LiveView";
+export { startLabel, stopLabel, noSttServiceText, reconnectGaveUpText } from "./messages";
+export type { ListeningInputs, ListeningState, LiveDeps, LiveTimers, LiveLog, SttProvider, LiveScenario } from "./types";

@@ -1,0 +1,102 @@
+import type { Conversation, QuestionLogEntry, TranscriptEntry } from "../history";
+import type { TurnMetrics } from "../metrics";
+import type { NativeEvent } from "../native";
+import type { AnswerHooks, AnswerRequest, ClassifierModel, ClassifyOptions, Classification, QuestionRecord } from "../pipeline";
+import type { AppSettings, ProfileFields } from "../settings";
+import type { TranscribeOptions } from "../stt";
+import type { TurnSnapshot } from "../turns";
+
+export type SttProvider = "zorv" | "groq" | "openai";
+export type LiveScenario = "interview" | "meeting" | "customer-service";
+
+/** What the root hands the controller; every step reads the latest values when it runs. */
+export interface ListeningInputs {
+  /** The transcription provider in effect (already picked by key presence). */
+  whisperProvider: SttProvider;
+  language: "zh" | "en" | "auto";
+  profile: Pick<ProfileFields, "resume" | "jobDescription" | "projectNotes">;
+  /** Chat provider and model: only the classifier's model choice reads them. */
+  provider: AppSettings["provider"];
+  model: string;
+  autoAsk: boolean;
+  /** Read once per start. */
+  recordSelf: boolean;
+  scenario: LiveScenario;
+  speculate(question: string, hooks: AnswerHooks): string | null;
+  cancelSpeculation(id: string): void;
+  retractLast(): void;
+  answer(request: AnswerRequest): "revealed" | "sent" | Promise<"revealed" | "sent">;
+}
+
+/** What the controller publishes for the views. */
+export interface ListeningState {
+  isListening: boolean;
+  deviceInfo: string;
+  error: string | null;
+  quotaExhausted: boolean;
+  level: number;
+  selfLevel: number;
+  turn: TurnSnapshot;
+  questions: QuestionRecord[];
+  transcript: TranscriptEntry[];
+  questionLog: QuestionLogEntry[];
+  recordingSelf: boolean;
+  reconnecting: boolean;
+  hotwords: string[];
+}
+
+export interface LiveTimers {
+  setTimeout(fn: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+  setInterval(fn: () => void, ms: number): unknown;
+  clearInterval(handle: unknown): void;
+}
+
+export interface LiveLog {
+  debug(message: string, data?: unknown): void;
+  info(message: string, data?: unknown): void;
+  warn(message: string, data?: unknown): void;
+  error(message: string, errorOrData?: unknown): void;
+}
+
+/** Everything the controller touches outside itself, so tests can drive it in-process. */
+export interface LiveDeps {
+  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (event: NativeEvent) => void): Promise<() => void>;
+  timers: LiveTimers;
+  now(): number;
+  transcribe(wavB64: string, options: TranscribeOptions): Promise<string>;
+  /** A provider's key; for "zorv" the cloud access token. Empty when there is none. */
+  readSecret(name: string): string;
+  isRestoringSession(): boolean;
+  spendBalance(ms: number): void;
+  markBalanceExhausted(): void;
+  refreshAccount(): Promise<unknown>;
+  pickClassifierModel(settings: Pick<AppSettings, "provider" | "model">): ClassifierModel | undefined;
+  classifyUtterance(text: string, options: ClassifyOptions): Promise<Classification>;
+  writeTurnMetrics(metrics: TurnMetrics): void;
+  log: LiveLog;
+}
+
+export type { Conversation };
+
+/** Native event payloads (source "remote" is the other party, "self" the microphone). */
+export interface SpeechEdgePayload {
+  source: string;
+  ts: number;
+}
+export interface AudioLevelPayload {
+  source: string;
+  rms: number | null;
+}
+export interface AudioSegmentPayload {
+  source: string;
+  segId: number;
+  tsStart: number;
+  tsEnd: number;
+  wavB64: string;
+}
+export interface AudioErrorPayload {
+  source: string;
+  message: string;
+}

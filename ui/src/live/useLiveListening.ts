@@ -1,0 +1,44 @@
+import { useEffect, useState, useSyncExternalStore } from "react";
+import { LiveListeningController, IDLE_TURN } from "./controller";
+import { defaultLiveDeps } from "./defaultDeps";
+import type { ListeningInputs, ListeningState, LiveDeps } from "./types";
+
+const NOT_STARTED: ListeningState = {
+  isListening: false,
+  deviceInfo: "",
+  error: null,
+  quotaExhausted: false,
+  level: 0,
+  selfLevel: 0,
+  turn: IDLE_TURN,
+  questions: [],
+  transcript: [],
+  questionLog: [],
+  recordingSelf: false,
+  reconnecting: false,
+  hotwords: [],
+};
+const noop = () => () => {};
+
+/**
+ * One controller per mounted component; it stops capture when the component goes away. The
+ * latest inputs are handed over on every render, so each step reads current settings.
+ */
+export function useLiveListening(inputs: ListeningInputs, makeDeps: () => LiveDeps = defaultLiveDeps) {
+  const [controller, setController] = useState<LiveListeningController | null>(null);
+  useEffect(() => {
+    const created = new LiveListeningController(makeDeps(), inputs);
+    setController(created);
+    return () => created.dispose();
+    // Created once per mount; inputs follow through setInputs below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+  useEffect(() => {
+    controller?.setInputs(inputs);
+  });
+  const state = useSyncExternalStore(
+    controller ? controller.state.subscribe : noop,
+    controller ? controller.state.get : () => NOT_STARTED,
+  );
+  return { controller, state };
+}
