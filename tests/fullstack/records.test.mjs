@@ -29,13 +29,15 @@ test("records, metrics and secrets from the page", async () => {
   });
   assert.deepEqual(readdirSync(path.join(app.dataHome, "com.zorv.ai", "metrics")), ["2026-12-31.jsonl"]);
 
-  assert.equal(await app.invoke("get_secret", { name: "groq" }), null);
-  await app.invoke("set_secret", { name: "groq", value: "  gsk-test-value  " });
-  assert.equal(await app.invoke("get_secret", { name: "groq" }), "gsk-test-value");
+  // The session's keyring is shared with the other tests: start from a known state.
+  await app.invoke("set_secret", { name: "siliconflow", value: "" });
+  assert.equal(await app.invoke("get_secret", { name: "siliconflow" }), null);
+  await app.invoke("set_secret", { name: "siliconflow", value: "  sk-test-value  " });
+  assert.equal(await app.invoke("get_secret", { name: "siliconflow" }), "sk-test-value");
   // The value is in the desktop's credential store, under the program's service.
-  const stored = execFileSync("secret-tool", ["lookup", "service", "com.zorv.ai", "user", "groq"]).toString();
-  assert.equal(stored, "gsk-test-value");
-  await app.invoke("set_secret", { name: "groq", value: "" });
-  assert.equal(await app.invoke("get_secret", { name: "groq" }), null);
+  const stored = execFileSync("secret-tool", ["lookup", "service", "com.zorv.ai", "user", "siliconflow"]).toString();
+  assert.equal(stored, "sk-test-value");
+  await app.invoke("set_secret", { name: "siliconflow", value: "" });
+  assert.equal(await app.invoke("get_secret", { name: "siliconflow" }), null);
   await assert.rejects(app.invoke("get_secret", { name: "Groq" }), { message: "Unknown secret name: Groq" });
 });
