@@ -349,7 +349,7 @@ int App::run() {
   g_unix_signal_add(SIGTERM, on_signal, this);
   g_unix_signal_add(SIGINT, on_signal, this);
   gtk_main();
-  impl_->runtime.shutdown();
+  impl_->runtime.abandon();
   if (impl_->setup_error) throw std::runtime_error(*impl_->setup_error);
   return impl_->exit_code;
 }

@@ -34,6 +34,13 @@ std::string Runtime::run_blocking(std::function<void()> work) {
   }
 }
 
+void Runtime::abandon() {
+  if (!pools_) return;
+  pools_->workers.stop();
+  pools_->blocking.stop();
+  (void)pools_.release();  // the process ends next; its threads go with it
+}
+
 void Runtime::shutdown() {
   if (!pools_) return;
   // Work not started yet is dropped; running work is waited for.

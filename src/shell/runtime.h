@@ -21,6 +21,9 @@ class Runtime {
   std::string run_blocking(std::function<void()> work);
   // Drops work not started yet, waits for running work and stops the threads.
   void shutdown();
+  // At quit: drops work not started yet and lets running work end with the process, without
+  // waiting for it (it may itself be waiting for the main loop that has just ended).
+  void abandon();
 
  private:
   struct Pools;

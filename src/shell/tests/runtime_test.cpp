@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+
+#include "shell/runtime.h"
+
+namespace zorv::shell {
+namespace {
+
+TEST(Runtime, BlockingWorkReportsHowItEnded) {
+  Runtime runtime(1, 2);
+  std::promise<std::pair<std::string, std::string>> outcome;
+  runtime.spawn([&] {
+    const std::string fine = runtime.run_blocking([] {});
+    const std::string crashed = runtime.run_blocking([] { throw std::runtime_error("boom"); });
+    outcome.set_value({fine, crashed});
+  });
+  auto [fine, crashed] = outcome.get_future().get();
+  EXPECT_EQ(fine, "");
+  EXPECT_EQ(crashed, "task panicked: boom");
+}
+
+TEST(Runtime, AbandonAtQuitDoesNotWaitForStuckWork) {
+  auto* runtime = new Runtime(1, 1);
+  std::promise<void> never;
+  std::atomic<bool> started{false};
+  runtime->spawn([&, f = never.get_future().share()] {
+    started = true;
+    f.wait();  // like a task waiting for a main loop that has ended
+  });
+  while (!started) std::this_thread::yield();
+  const auto before = std::chrono::steady_clock::now();
+  runtime->abandon();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  // The stuck thread ends with the test process; the runtime itself is not destroyed.
+}
+
+}  // namespace
+}  // namespace zorv::shell
