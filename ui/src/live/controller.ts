@@ -42,6 +42,25 @@ type CaptureOptions = { remote: true; self?: true };
 
 export const IDLE_TURN: TurnSnapshot = { state: "idle", turnId: 0, text: "", pending: 0, speculating: false };
 
+/** The state of a controller that has not listened yet. */
+export function initialListeningState(hotwords: string[] = []): ListeningState {
+  return {
+    isListening: false,
+    deviceInfo: "",
+    error: null,
+    quotaExhausted: false,
+    level: 0,
+    selfLevel: 0,
+    turn: IDLE_TURN,
+    questions: [],
+    transcript: [],
+    questionLog: [],
+    recordingSelf: false,
+    reconnecting: false,
+    hotwords,
+  };
+}
+
 const errorText = (error: unknown) => (error instanceof Error ? error.message : nativeErrorMessage(error));
 
 function deviceInfoOf(result: unknown): string {
@@ -81,21 +100,7 @@ export class LiveListeningController {
     inputs: ListeningInputs,
   ) {
     this.inputs = inputs;
-    this.state = createSharedValue<ListeningState>({
-      isListening: false,
-      deviceInfo: "",
-      error: null,
-      quotaExhausted: false,
-      level: 0,
-      selfLevel: 0,
-      turn: IDLE_TURN,
-      questions: [],
-      transcript: [],
-      questionLog: [],
-      recordingSelf: false,
-      reconnecting: false,
-      hotwords: hotwordsOf(inputs.profile),
-    });
+    this.state = createSharedValue<ListeningState>(initialListeningState(hotwordsOf(inputs.profile)));
   }
 
   /** The root passes the latest inputs on every render; hotwords follow the profile. */

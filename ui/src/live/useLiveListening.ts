@@ -1,23 +1,9 @@
 import { useEffect, useState, useSyncExternalStore } from "react";
-import { LiveListeningController, IDLE_TURN } from "./controller";
+import { LiveListeningController, initialListeningState } from "./controller";
 import { defaultLiveDeps } from "./defaultDeps";
 import type { ListeningInputs, ListeningState, LiveDeps } from "./types";
 
-const NOT_STARTED: ListeningState = {
-  isListening: false,
-  deviceInfo: "",
-  error: null,
-  quotaExhausted: false,
-  level: 0,
-  selfLevel: 0,
-  turn: IDLE_TURN,
-  questions: [],
-  transcript: [],
-  questionLog: [],
-  recordingSelf: false,
-  reconnecting: false,
-  hotwords: [],
-};
+const NOT_STARTED: ListeningState = initialListeningState();
 const noop = () => () => {};
 
 /**

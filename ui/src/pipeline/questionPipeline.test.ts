@@ -177,6 +177,23 @@ describe("reopening", () => {
     expect(h.last(2).status).toBe("ignored");
     expect(h.deps.retract).toHaveBeenCalledTimes(1);
   });
+
+  it("a turn reopened while its answer is still being shown stays merged and the answer is withdrawn", async () => {
+    const h = harness({ verdicts: { "为什么选 Redis？": {} } });
+    let shown: (result: AnswerResult) => void = () => {};
+    h.deps.answer.mockImplementationOnce(
+      () => new Promise<AnswerResult>((resolve) => (shown = resolve)) as unknown as AnswerResult,
+    );
+    const done = h.commit(1, "为什么选 Redis？");
+    await h.flush();
+    expect(h.deps.answer).toHaveBeenCalledTimes(1);
+    h.pipeline.onReopen(1);
+    shown("sent");
+    await done;
+    expect(h.last(1).status).toBe("merged");
+    expect(h.deps.retract).toHaveBeenCalledTimes(1);
+    expect(h.lines).toEqual([expect.objectContaining({ turnId: 1, outcome: "merged" })]);
+  });
 });
 
 describe("after a reset", () => {

@@ -160,6 +160,13 @@ export class QuestionPipeline {
     const result = ended
       ? false
       : await this.deps.answer({ question, text, speculationId: used?.id ?? null, hooks: this.hooksFor(turnId) });
+    // Reopened while an asynchronous answer was being shown: the turn stays merged, and the answer
+    // goes as it would have had it been shown before the reopen.
+    if (this.superseded.has(turnId)) {
+      if (result === false) this.cancel(used);
+      else this.deps.retract();
+      return;
+    }
     if (result === false) this.cancel(used);
 
     m.speculationUsed = result === "revealed";
