@@ -40,6 +40,22 @@ Point capture_point(Desktop& desktop, MainWindowControl& main_window) {
   return main_window.outer_position().value_or(Point{});
 }
 
+// Shows the hidden main window again on leaving the capture, also when the capture throws
+// (a huge monitor can exhaust memory): the window must never stay hidden after a capture.
+class ShowAgain {
+ public:
+  ShowAgain(MainWindowControl& main_window, bool armed) : main_window_(main_window), armed_(armed) {}
+  ~ShowAgain() {
+    if (armed_) main_window_.show();
+  }
+  ShowAgain(const ShowAgain&) = delete;
+  ShowAgain& operator=(const ShowAgain&) = delete;
+
+ private:
+  MainWindowControl& main_window_;
+  bool armed_;
+};
+
 Outcome<Monitor> choose_monitor(Desktop& desktop, Point point) {
   if (auto monitor = desktop.monitor_at(point)) return monitor;
   const std::string no_screen = "找不到屏幕：";
@@ -70,8 +86,10 @@ CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t
     main_window.hide();
     sleep(kHideSettleTime);
   }
-  auto image = desktop.capture_monitor(monitor.value());
-  if (hidden) main_window.show();
+  auto image = [&] {
+    ShowAgain restore(main_window, hidden);
+    return desktop.capture_monitor(monitor.value());
+  }();
 
   if (!image) return CommandResult::failure("截图失败：" + image.error());
   if (is_blank_image(image.value())) return CommandResult::failure("截到的画面是空白的");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <new>
 
 #include "jpeg_check.h"
 #include "screen/capture.h"
@@ -57,6 +58,7 @@ class FakeDesktop final : public Desktop {
   std::map<std::string, std::optional<RgbaImage>> monitor_images = {{"LEFT", patterned(1920, 1080)},
                                                                    {"RIGHT", patterned(1280, 1024)}};
   std::optional<Point> last_point;
+  bool monitor_capture_throws = false;
 
   Outcome<std::vector<WindowHandle>> list_windows() override { return from(listing); }
   Outcome<bool> is_foreground(WindowHandle w) override { return from(windows.at(w).foreground); }
@@ -84,6 +86,7 @@ class FakeDesktop final : public Desktop {
   }
   Outcome<RgbaImage> capture_monitor(const Monitor& monitor) override {
     events_.push_back("capture monitor " + monitor.name);
+    if (monitor_capture_throws) throw std::bad_alloc();
     const auto& image = monitor_images.at(monitor.name);
     return image ? Outcome<RgbaImage>::ok(*image) : Outcome<RgbaImage>::fail("BadMatch on " + monitor.name);
   }
@@ -244,6 +247,12 @@ TEST_F(CaptureTest, FailedMonitorCaptureIsReportedAndTheWindowComesBack) {
   const auto result = run();
   ASSERT_FALSE(result.ok);
   EXPECT_EQ(result.error, "截图失败：BadMatch on RIGHT");
+  EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
+}
+
+TEST_F(CaptureTest, MonitorCaptureThatThrowsStillBringsTheWindowBack) {
+  desktop.monitor_capture_throws = true;
+  EXPECT_THROW(run(), std::bad_alloc);
   EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
 }
 
