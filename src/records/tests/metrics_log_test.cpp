@@ -69,6 +69,9 @@ TEST_F(MetricsLogTest, FileSystemFailuresCarryTheSystemDescription) {
   EXPECT_EQ(MetricsLog(root_ / "blocked").append("2026-03-07", "{}").error, "Create dir failed: Not a directory");
   fs::create_directories(day_file("2026-03-09"));
   EXPECT_EQ(MetricsLog(root_).append("2026-03-09", "{}").error, "Open failed: Is a directory");
+  // A day file that opens but takes no bytes: the failed append must not pass for success.
+  fs::create_symlink("/dev/full", day_file("2026-03-10"));
+  EXPECT_EQ(MetricsLog(root_).append("2026-03-10", "{}").error, "Write failed: No space left on device");
 }
 
 }  // namespace

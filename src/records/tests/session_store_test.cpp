@@ -129,6 +129,9 @@ TEST_F(SessionStoreTest, FileSystemFailuresCarryTheSystemDescription) {
 
   fs::create_directories(sessions() / "tmp-blocked.json.tmp");
   EXPECT_EQ(store().save("tmp-blocked", "{}").error, "Write failed: Is a directory");
+  fs::create_symlink("/dev/full", sessions() / "full.json.tmp");
+  EXPECT_EQ(store().save("full", "{}").error, "Write failed: No space left on device");
+  EXPECT_FALSE(fs::exists(sessions() / "full.json")) << "a failed write never replaces the record";
 
   ASSERT_TRUE(store().save("keep", "{\"old\":1}").ok);
   fs::create_directories(sessions() / "dir.json" / "inside");
