@@ -14,3 +14,9 @@ export function cloudClient(): SupabaseClient {
   });
   return client;
 }
+
+/** Drops the client and the session it holds in memory; the next use creates a fresh one. */
+export function discardCloudClient(): void {
+  client?.auth.stopAutoRefresh();
+  client = undefined;
+}

@@ -29,3 +29,22 @@ it("accepting while signed out stores the acceptance locally only", async () => 
   expect(localStorage.getItem("zorv_legal_pending")).toBeNull();
   expect(fetchSpy).not.toHaveBeenCalled();
 });
+
+it("delivers a record that appeared during a failed delivery at once", async () => {
+  vi.doMock("./account", () => ({ currentSession: () => ({ access_token: "at", user: { id: "u1" } }) }));
+  const consent = await freshPage();
+  const sent: string[] = [];
+  vi.spyOn(globalThis, "fetch").mockImplementation(async (_url, init) => {
+    sent.push(JSON.parse(String(init?.body)).termsVersion);
+    if (sent.length > 1) return new Response(null, { status: 200 });
+    // A newer acceptance arrives while the first delivery is under way, which then fails.
+    localStorage.setItem("zorv_legal_pending", JSON.stringify({ version: "2027-01-01", userId: "u1" }));
+    return new Response(null, { status: 503 });
+  });
+  vi.spyOn(console, "warn").mockImplementation(() => {});
+  localStorage.setItem("zorv_legal_pending", JSON.stringify({ version: "2026-11-29", userId: "u1" }));
+  await consent.recordConsent();
+  expect(sent).toEqual(["2026-11-29", "2027-01-01"]);
+  expect(localStorage.getItem("zorv_legal_pending")).toBeNull();
+  vi.doUnmock("./account");
+});

@@ -96,12 +96,11 @@ export async function recordConsent(): Promise<void> {
       if (!pending || !session || pending.userId !== session.user.id) return;
       const delivered = await deliver(pending, session.access_token);
       const after = readPending();
-      if (delivered) {
-        if (after && after.userId === pending.userId && after.version === pending.version) write(PENDING_KEY, null);
-        else if (after) continue;
-        return;
-      }
-      return;
+      const unchanged = after !== undefined && after.userId === pending.userId && after.version === pending.version;
+      if (delivered && unchanged) write(PENDING_KEY, null);
+      // Triggers that came while this delivery ran were turned away, so a record that appeared
+      // meanwhile (another user or version) goes out now, whether or not this one got through.
+      if (!after || unchanged) return;
     }
   } finally {
     delivering = false;

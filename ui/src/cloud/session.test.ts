@@ -92,6 +92,23 @@ describe("session restore against the backend", () => {
     expect(cloud.isRestoringSession()).toBe(false);
   });
 
+  it("signs out on this device even when the backend cannot be told", async () => {
+    shell!.secrets.set("zorv_session", backend.issueRefreshToken("fay@example.com"));
+    const cloud = await freshPage();
+    await cloud.startSessionRestore();
+    await until(() => cloud.isSignedIn());
+    backend.fail("logout", { status: 503, body: { msg: "unavailable" } });
+    await cloud.signOut();
+    expect(cloud.isSignedIn()).toBe(false);
+    expect(cloud.currentAccount()).toBeUndefined();
+    expect(shell!.secrets.has("zorv_session")).toBe(false);
+    // A later sign-in starts from a clean client.
+    await cloud.sendSignInCode("fay@example.com");
+    await cloud.verifySignInCode("fay@example.com", backend.code);
+    expect(cloud.isSignedIn()).toBe(true);
+    expect(shell!.secrets.has("zorv_session")).toBe(true);
+  });
+
   it("keeps the token in memory only outside the shell", async () => {
     shell!.uninstall();
     shell = undefined;

@@ -2,7 +2,7 @@ import { useSyncExternalStore } from "react";
 import type { AuthChangeEvent, Session } from "@supabase/supabase-js";
 import { bilingual_text } from "../i18n";
 import { Logger } from "../log";
-import { cloudClient } from "./client";
+import { cloudClient, discardCloudClient } from "./client";
 import { cloudApiBase, timedFetch } from "./config";
 import { currentAccount, getAccessToken, isSignedIn, setSession, updateAccount, type CloudAccount } from "./account";
 import { acceptAndRecordConsent, recordConsent } from "./consent";
@@ -14,6 +14,8 @@ import { loadSessionToken, saveSessionToken } from "./tokenStorage";
 const log = new Logger("Cloud");
 
 let wired = false;
+let onlineWired = false;
+let unsubscribeAuth: (() => void) | undefined;
 let restore: SessionRestore | undefined;
 
 function onAuthChange(event: AuthChangeEvent, session: Session | null): void {
@@ -28,8 +30,10 @@ function client() {
   const c = cloudClient();
   if (!wired) {
     wired = true;
-    c.auth.onAuthStateChange(onAuthChange);
-    if (typeof window !== "undefined") {
+    const { data } = c.auth.onAuthStateChange(onAuthChange);
+    unsubscribeAuth = () => data.subscription.unsubscribe();
+    if (!onlineWired && typeof window !== "undefined") {
+      onlineWired = true;
       window.addEventListener("online", () => {
         retryRestoreNow();
         void recordConsent();
@@ -101,7 +105,15 @@ export async function verifySignInCode(email: string, code: string): Promise<voi
 export async function signOut(): Promise<void> {
   await sessionRestore().stop();
   const { error } = await client().auth.signOut();
-  if (error) log.warn("Sign-out request failed", { message: error.message });
+  if (error) {
+    log.warn("Sign-out request failed", { message: error.message });
+    // The backend could not be told (offline, say). Sign out here all the same: otherwise the
+    // client keeps its session and its next refresh would save a token again.
+    unsubscribeAuth?.();
+    discardCloudClient();
+    wired = false;
+    setSession(null);
+  }
   await saveSessionToken("");
 }
 

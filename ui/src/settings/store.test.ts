@@ -126,6 +126,20 @@ describe("settings store", () => {
     expect(JSON.parse(localStorage.getItem("zorv_ai_settings")!).theme).toBe("dark");
     expect((await page.loadSettings()).theme).toBe("dark");
   });
+
+  it.each([
+    ["readable storage follows the browser", false, "en"],
+    ["unreadable storage gives Chinese", true, "zh"],
+  ])("with no stored settings, %s", async (_name, unreadable, language) => {
+    shell.uninstall();
+    vi.spyOn(navigator, "languages", "get").mockReturnValue(["en-US"]);
+    if (unreadable) {
+      vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
+        throw new DOMException("denied", "SecurityError");
+      });
+    }
+    expect((await (await pageStart()).loadSettings()).language).toBe(language);
+  });
 });
 
 describe("secrets cache", () => {

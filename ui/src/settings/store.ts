@@ -28,8 +28,15 @@ export async function openSettingsStore(): Promise<Store | undefined> {
   return opening;
 }
 
+// Read storage directly (not through readLocal): storage that cannot be read at all means Chinese,
+// not the browser's language.
 const detectedDefaults = () =>
-  defaultSettings(detectUiLanguage(() => readLocal(LANGUAGE_KEY), typeof navigator === "undefined" ? undefined : navigator));
+  defaultSettings(
+    detectUiLanguage(
+      () => window.localStorage.getItem(LANGUAGE_KEY),
+      typeof navigator === "undefined" ? undefined : navigator,
+    ),
+  );
 
 /** The stored settings, normalised; never fails (the plain defaults when nothing can be read). */
 export async function loadSettings(): Promise<AppSettings> {
