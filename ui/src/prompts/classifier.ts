@@ -82,5 +82,5 @@ export function classifierSystemPrompt(mode: string): string {
 
 /** The speaker word of the classifier's user message. */
 export function classifierSpeaker(mode: string): string {
-  return mode === "meeting" || mode === "customer-service" ? ClassifierTable[mode].speaker : "面试官";
+  return mode === "interview" ? ClassifierTable.interview.speaker : "客户";
 }

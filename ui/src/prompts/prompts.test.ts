@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { questionCategory, formatHint, openingVariant, languageBlock } from "./hints";
-import { classifierSystemPrompt, scenarioClassifierPrompt, INTERVIEW_CLASSIFIER_PROMPT } from "./classifier";
+import { classifierSpeaker, classifierSystemPrompt, scenarioClassifierPrompt, INTERVIEW_CLASSIFIER_PROMPT } from "./classifier";
 import { isLiveScenario, scenarioLabels, LIVE_SCENARIOS, Scenarios } from "./scenarios";
 import { answerPromptParts } from "./answerPrompts";
 
@@ -35,6 +35,15 @@ describe("questionCategory", () => {
 });
 
 describe("classifier prompts", () => {
+  it.each([
+    ["interview", "面试官"],
+    ["meeting", "客户"],
+    ["customer-service", "客户"],
+    ["general", "客户"],
+  ])("the %s speaker is %s", (mode, speaker) => {
+    expect(classifierSpeaker(mode)).toBe(speaker);
+  });
+
   it("fills the meeting template from the classifier table", () => {
     const prompt = scenarioClassifierPrompt("meeting");
     const lines = prompt.split("\n");
