@@ -187,7 +187,9 @@ std::optional<DeviceSnapshot> lookup_source(Connection& connection, pa_context* 
       context, name.c_str(),
       [](pa_context*, const pa_source_info* info, int, void* data) {
         auto* lookup = static_cast<Lookup*>(data);
-        if (info != nullptr) {
+        // Without a microphone the server names a sink's monitor as the default source; recording
+        // it would pass what the speakers play off as the user's own voice.
+        if (info != nullptr && info->monitor_of_sink == PA_INVALID_INDEX) {
           lookup->found = DeviceSnapshot{info->name, non_empty(info->description), info->sample_spec, info->channel_map};
         }
         lookup->connection->signal();
@@ -308,7 +310,7 @@ class PulseDevice final : public AudioDevice {
   std::optional<std::string> name() override { return snapshot_.description; }
 
   DeviceResult<DeviceConfig> default_config() override {
-    if (!pa_sample_spec_valid(&snapshot_.spec)) return std::string("invalid sample specification");
+    if (!pa_sample_spec_valid(&snapshot_.spec)) return std::string("invalid sample format");
     return DeviceConfig{snapshot_.spec.channels, snapshot_.spec.rate, format_from_pulse(snapshot_.spec.format)};
   }
 
@@ -325,7 +327,7 @@ class PulseDevice final : public AudioDevice {
     }
     spec.rate = config.sample_rate;
     spec.channels = static_cast<std::uint8_t>(config.channels);
-    if (!pa_sample_spec_valid(&spec)) return std::string("invalid sample specification");
+    if (!pa_sample_spec_valid(&spec)) return std::string("invalid sample format");
     pa_channel_map map = snapshot_.map;
     if (!pa_channel_map_compatible(&map, &spec)) pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
 

@@ -14,7 +14,8 @@ class PulseDeviceLibrary final : public AudioDeviceLibrary {
   PulseDeviceLibrary();
   ~PulseDeviceLibrary() override;
 
-  // The default source; its name is the source's description.
+  // The default source; its name is the source's description. A sink's monitor is no microphone:
+  // when the default source is one, there is no default input device.
   std::unique_ptr<AudioDevice> default_input_device() override;
   // The default sink, captured through its monitor source; its name is the sink's description.
   std::unique_ptr<AudioDevice> default_output_device() override;

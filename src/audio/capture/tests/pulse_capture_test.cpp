@@ -100,7 +100,10 @@ bool wait_until(Predicate ready, std::chrono::milliseconds limit) {
 
 class PulseCaptureTest : public ::testing::Test {
  protected:
-  void TearDown() override { run("pactl set-default-sink speakers"); }
+  void TearDown() override {
+    run("pactl set-default-sink speakers");
+    run("pactl set-default-source virtual_mic");
+  }
 
   std::shared_ptr<PulseDeviceLibrary> library_ = std::make_shared<PulseDeviceLibrary>();
 };
@@ -118,6 +121,16 @@ TEST_F(PulseCaptureTest, DefaultDevicesAreTheSinkMonitorAndTheSource) {
   EXPECT_EQ(out_config.channels, 2u);
   EXPECT_EQ(in_config.sample_rate, 48000u);
   EXPECT_EQ(in_config.channels, 1u);
+}
+
+TEST_F(PulseCaptureTest, MonitorAsDefaultSourceIsNoMicrophone) {
+  // What the server does when there is no microphone: the default source is a sink's monitor.
+  ASSERT_EQ(run("pactl set-default-source speakers.monitor"), 0);
+  EXPECT_EQ(library_->default_input_device(), nullptr);
+  CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
+  CommandResult started = controller.start(CaptureOptions{true, true}, std::make_shared<RecordingSink>());
+  EXPECT_EQ(started.error, "找不到麦克风");
+  EXPECT_FALSE(controller.is_capturing());
 }
 
 TEST_F(PulseCaptureTest, StreamsDeliverSteadyBatchesAtTheDeviceRateAndChannels) {
