@@ -219,9 +219,12 @@ void App::Impl::build_web_view() {
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::string script = bridge_script();
+  // Only our own page gets the bridge; any other address loaded into the view never sees it.
+  const std::string own_pages = std::string(kPageOrigin) + "/*";
+  const gchar* const allow[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   g_signal_connect(content, "script-message-with-reply-received::zorv", G_CALLBACK(on_script_message), this);

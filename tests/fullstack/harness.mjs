@@ -139,6 +139,10 @@ export async function startApp({ profile = newProfile(), settings, env = {}, tim
         await sleep(interval);
       }
     },
+    /** Loads another address into the window. */
+    async navigate(url) {
+      await request(`${sessionUrl}/url`, "POST", { url }, timeoutMs);
+    },
     async screenshot(file) {
       const png = await request(`${sessionUrl}/screenshot`, "GET", undefined, timeoutMs);
       writeFileSync(file, Buffer.from(png, "base64"));

@@ -138,3 +138,26 @@ test("a store change made just before quitting is on disk afterwards", async () 
   await app.close(); // long before the automatic save would have run
   assert.deepEqual(JSON.parse(app.readDataFile("settings.json")), { settings: { theme: "light" } });
 });
+
+test("a page from anywhere else gets no bridge and no command", async () => {
+  const server = createServer((req, res) => {
+    res.writeHead(200, { "content-type": "text/html" });
+    res.end("<!doctype html><title>elsewhere</title><p>not ours</p>");
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const app = await open();
+  await app.navigate(`http://127.0.0.1:${server.address().port}/`);
+  const seen = await app.run(async () => {
+    const handler = window.webkit?.messageHandlers?.zorv;
+    let answer = "no handler";
+    if (handler) {
+      const reply = JSON.parse(await handler.postMessage(JSON.stringify({ cmd: "plugin:app|version", args: {} })));
+      answer = reply.ok ? "answered" : reply.error;
+    }
+    return { bridge: typeof window.__ZORV__, answer };
+  });
+  assert.equal(seen.bridge, "undefined");
+  assert.equal(seen.answer, "Command plugin:app|version not allowed by ACL");
+  await app.close();
+  server.close();
+});
