@@ -56,14 +56,13 @@ const StoreRegistry::Store* StoreRegistry::find(long rid) const {
   return it == stores_.end() ? nullptr : it->second.get();
 }
 
-void StoreRegistry::changed(Store& store) {
-  store.dirty = true;
-  const unsigned long generation = ++store.generation;
-  if (store.auto_save_ms < 0 || !schedule_) return;
-  std::weak_ptr<Store> weak;
-  for (auto& [rid, s] : stores_)
-    if (s.get() == &store) weak = s;
-  schedule_(store.auto_save_ms, [this, weak, generation] {
+void StoreRegistry::changed(long rid) {
+  const std::shared_ptr<Store>& store = stores_.at(rid);
+  store->dirty = true;
+  const unsigned long generation = ++store->generation;
+  if (store->auto_save_ms < 0 || !schedule_) return;
+  std::weak_ptr<Store> weak = store;
+  schedule_(store->auto_save_ms, [this, weak, generation] {
     auto s = weak.lock();
     if (s && s->generation == generation && s->dirty) write(*s);
   });
@@ -96,7 +95,7 @@ std::optional<std::string> StoreRegistry::set(long rid, const std::string& key, 
   Store* s = find(rid);
   if (!s) return kUnknownResource;
   s->data[key] = std::move(value);
-  changed(*s);
+  changed(rid);
   return std::nullopt;
 }
 
@@ -110,7 +109,7 @@ std::variant<nlohmann::json, std::string> StoreRegistry::remove(long rid, const 
   Store* s = find(rid);
   if (!s) return kUnknownResource;
   const bool existed = s->data.erase(key) > 0;
-  if (existed) changed(*s);
+  if (existed) changed(rid);
   return nlohmann::json(existed);
 }
 
@@ -118,7 +117,7 @@ std::optional<std::string> StoreRegistry::clear(long rid) {
   Store* s = find(rid);
   if (!s) return kUnknownResource;
   s->data = nlohmann::json::object();
-  changed(*s);
+  changed(rid);
   return std::nullopt;
 }
 
@@ -126,7 +125,7 @@ std::optional<std::string> StoreRegistry::reset(long rid) {
   Store* s = find(rid);
   if (!s) return kUnknownResource;
   s->data = s->defaults;
-  changed(*s);
+  changed(rid);
   return std::nullopt;
 }
 

@@ -55,7 +55,7 @@ class StoreRegistry {
   };
   Store* find(long rid);
   const Store* find(long rid) const;
-  void changed(Store& store);
+  void changed(long rid);
   std::optional<std::string> write(Store& store);
 
   std::filesystem::path folder_;
