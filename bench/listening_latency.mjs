@@ -8,66 +8,46 @@
 // from the turn's metrics line (t1, t2, t4). Automatic answering is off, so each line is
 // written at the commit.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { startApp, newProfile } from "../tests/fullstack/harness.mjs";
-import { startFakeServer, sendJson, sendSse } from "../ui/tests/fakes/httpServer.mjs";
+import {
+  QUESTION,
+  sleep,
+  fakeProvider,
+  openListeningApp,
+  clickLiveToggle,
+  speak,
+  play,
+  metricsLines,
+} from "../tests/fullstack/listening_app.mjs";
 
 const turns = Number(process.argv[2] ?? 5);
-const QUESTION = "What is your greatest strength?";
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const server = await startFakeServer();
-server.on("POST", "/openai/v1/audio/transcriptions", (req, res) => sendJson(res, 200, { text: QUESTION }));
-server.on("POST", "/openai/v1/chat/completions", (req, res) =>
-  sendSse(res, [
-    { choices: [{ index: 0, delta: { content: JSON.stringify({ is_question: true, type: "behavioral", question: QUESTION }) } }] },
-    "[DONE]",
-  ]),
-);
-
-const profile = newProfile();
-const dataDir = path.join(profile, "data", "com.zorv.ai");
-mkdirSync(dataDir, { recursive: true });
-writeFileSync(
-  path.join(dataDir, "settings.json"),
-  JSON.stringify({
-    migratedFromV0: true,
-    settings: { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", whisperLanguage: "en", autoAsk: false },
-  }),
-);
-const app = await startApp({ profile, settings: { providers: { groq: server.url } } });
+const server = await fakeProvider({
+  transcripts: () => QUESTION,
+  verdict: { is_question: true, type: "behavioral", question: QUESTION },
+});
+let app;
 
 try {
-  await app.invoke("set_secret", { name: "groq", value: "gsk-bench" });
-  await app.run(() => {
-    setTimeout(() => location.reload(), 0);
-    return true;
+  app = await openListeningApp({
+    server,
+    settings: { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", whisperLanguage: "en", autoAsk: false },
   });
-  await sleep(300);
-  await app.waitFor(() => {
-    const b = document.querySelector('[data-testid="live-toggle"]');
-    return b && !b.disabled;
-  });
-  await app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
+  await clickLiveToggle(app);
   await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
   await sleep(1500);
 
   const raw = path.join(tmpdir(), `zorv-bench-${process.pid}-raw.wav`);
   const wav = path.join(tmpdir(), `zorv-bench-${process.pid}.wav`);
-  execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", raw, QUESTION]);
+  speak(QUESTION, raw);
   execFileSync("sox", [raw, wav, "reverse", "silence", "1", "0.01", "0.1%", "reverse"]);
 
-  const metricsDir = path.join(app.dataHome, "com.zorv.ai", "metrics");
-  const lines = () =>
-    existsSync(metricsDir)
-      ? readdirSync(metricsDir).flatMap((f) => readFileSync(path.join(metricsDir, f), "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)))
-      : [];
+  const lines = () => metricsLines(app).map((line) => line.record);
 
   const rows = [];
   for (let i = 0; i < turns; i++) {
-    execFileSync("paplay", ["--device=speakers", wav]);
+    play(wav);
     const speechEnd = Date.now();
     const until = Date.now() + 15000;
     while (lines().length <= i && Date.now() < until) await sleep(20);
@@ -96,6 +76,6 @@ try {
       `(segment ${median("segmentMs")} ms, transcription ${median("sttMs")} ms, detector wait ${median("detectorMs")} ms)`,
   );
 } finally {
-  await app.close();
+  await app?.close();
   await server.close();
 }

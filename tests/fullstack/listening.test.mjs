@@ -1,101 +1,59 @@
 // Live listening end to end in the real program: a spoken question played into the default
 // sink is captured, segmented, transcribed by a fake OpenAI-compatible server, committed as a
 // turn, judged by the fake classifier, and lands in the metrics file and the conversation record.
-//
-// Settings: the program's deployment settings point the Groq provider at the fake server; the
-// page's settings ("settings.json" in the data folder, key "settings") choose Groq for
-// transcription and chat; the Groq key goes into the credential store through set_secret, after
-// which the page is reloaded so the settings module reads it.
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync, readdirSync, readFileSync, existsSync } from "node:fs";
+import { readdirSync, readFileSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { startApp, newProfile } from "./harness.mjs";
-import { startFakeServer, sendJson, sendSse } from "../../ui/tests/fakes/httpServer.mjs";
+import {
+  QUESTION,
+  sleep,
+  fakeProvider,
+  openListeningApp,
+  clickLiveToggle as click,
+  speak,
+  play,
+  metricsLines,
+} from "./listening_app.mjs";
 
-const QUESTION = "What is your greatest strength?";
-const VERDICT = JSON.stringify({
+const VERDICT = {
   is_question: true,
   complete: true,
   type: "behavioral",
   question: QUESTION,
   topic: "strengths",
   language: "en",
-});
+};
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const cleanups = [];
 after(async () => {
   for (const fn of cleanups.reverse()) await fn();
 });
 
-/** A fake Groq: one scripted transcript per received segment, and the classifier's verdict. */
-async function fakeProvider(transcripts) {
-  const server = await startFakeServer();
-  let segments = 0;
-  server.on("POST", "/openai/v1/audio/transcriptions", (req, res) => {
-    const text = transcripts[segments] ?? "";
-    segments += 1;
-    sendJson(res, 200, { text });
-  });
-  server.on("POST", "/openai/v1/chat/completions", (req, res) =>
-    sendSse(res, [
-      { choices: [{ index: 0, delta: { content: VERDICT }, finish_reason: null }] },
-      { choices: [{ index: 0, delta: {}, finish_reason: "stop" }] },
-      "[DONE]",
-    ]),
-  );
+async function fakeGroq() {
+  const server = await fakeProvider({ transcripts: [QUESTION], verdict: VERDICT });
   cleanups.push(() => server.close());
   return server;
 }
 
-async function openListeningApp({ server, autoAsk }) {
-  const profile = newProfile();
-  const dataDir = path.join(profile, "data", "com.zorv.ai");
-  mkdirSync(dataDir, { recursive: true });
-  writeFileSync(
-    path.join(dataDir, "settings.json"),
-    JSON.stringify({
-      migratedFromV0: true,
-      settings: {
-        provider: "groq",
-        model: "qwen/qwen3.8-27b",
-        mode: "interview",
-        whisperProvider: "groq",
-        whisperLanguage: "en",
-        autoAsk,
-        recordSelf: false,
-        language: "en",
-      },
-    }),
-  );
-  const app = await startApp({ profile, settings: { providers: { groq: server.url } } });
+async function openApp(server, autoAsk) {
+  const app = await openListeningApp({
+    server,
+    settings: {
+      provider: "groq",
+      model: "qwen/qwen3.8-27b",
+      mode: "interview",
+      whisperProvider: "groq",
+      whisperLanguage: "en",
+      autoAsk,
+      recordSelf: false,
+      language: "en",
+    },
+  });
   cleanups.push(() => app.close());
-  await app.invoke("set_secret", { name: "groq", value: "gsk-test-key" });
-  await app.run(() => {
-    setTimeout(() => location.reload(), 0);
-    return true;
-  });
-  await sleep(300);
-  await app.waitFor(() => {
-    const button = document.querySelector('[data-testid="live-toggle"]');
-    return button && !button.disabled;
-  });
   return app;
-}
-
-/** Why the test cannot run in this build, or null. */
-async function captureUnavailable(app) {
-  try {
-    await app.invoke("start_capture", { options: { remote: true } });
-    await app.invoke("stop_capture");
-    return null;
-  } catch (error) {
-    if (/not available in this build yet/.test(error.message)) return `capture is not wired into the program yet (${error.message})`;
-    throw error;
-  }
 }
 
 const view = (app) =>
@@ -128,27 +86,13 @@ async function waitForView(app, predicate, what, timeout = 20000) {
   throw new Error(`timed out waiting for ${what}; last view: ${JSON.stringify(last)}`);
 }
 
-const click = (app) => app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
-
 let questionWav;
 function spokenQuestion() {
   if (!questionWav) {
     questionWav = path.join(tmpdir(), `zorv-question-${process.pid}.wav`);
-    execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", questionWav, QUESTION]);
+    speak(QUESTION, questionWav);
   }
   return questionWav;
-}
-const play = (file) => execFileSync("paplay", ["--device=speakers", file]);
-
-function metricsLines(app) {
-  const dir = path.join(app.dataHome, "com.zorv.ai", "metrics");
-  if (!existsSync(dir)) return [];
-  return readdirSync(dir).flatMap((f) =>
-    readFileSync(path.join(dir, f), "utf8")
-      .split("\n")
-      .filter(Boolean)
-      .map((line) => ({ file: f, record: JSON.parse(line) })),
-  );
 }
 
 function savedConversations(app) {
@@ -189,10 +133,8 @@ async function listenAndAsk(app, server) {
 }
 
 test("a spoken question is transcribed, committed and answered; device switch and stream loss restart capture", async (t) => {
-  const server = await fakeProvider([QUESTION]);
-  const app = await openListeningApp({ server, autoAsk: true });
-  const why = await captureUnavailable(app);
-  if (why) return t.skip(why);
+  const server = await fakeGroq();
+  const app = await openApp(server, true);
 
   const heard = await listenAndAsk(app, server);
   assert.deepEqual(
@@ -254,11 +196,9 @@ test("a spoken question is transcribed, committed and answered; device switch an
   assert.deepEqual(saved.messages.map((m) => [m.role, m.content]), [["user", QUESTION]]);
 });
 
-test("with automatic answering off the question waits for the user and its line is written at once", async (t) => {
-  const server = await fakeProvider([QUESTION]);
-  const app = await openListeningApp({ server, autoAsk: false });
-  const why = await captureUnavailable(app);
-  if (why) return t.skip(why);
+test("with automatic answering off the question waits for the user and its line is written at once", async () => {
+  const server = await fakeGroq();
+  const app = await openApp(server, false);
 
   const heard = await listenAndAsk(app, server);
   assert.deepEqual(

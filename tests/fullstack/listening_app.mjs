@@ -1,0 +1,87 @@
+// The real program set up for live listening against a fake Groq, shared by the listening
+// test and the latency benchmark.
+//
+// The program's deployment settings point the Groq provider at the fake server; the page's
+// settings ("settings.json" in the data folder, key "settings") choose Groq for transcription
+// and chat; the Groq key goes into the credential store through set_secret, after which the page
+// is reloaded so the settings module reads it.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { startApp, newProfile } from "./harness.mjs";
+import { startFakeServer, sendJson, sendSse } from "../../ui/tests/fakes/httpServer.mjs";
+
+export const QUESTION = "What is your greatest strength?";
+const GROQ_KEY = "gsk-test-key";
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/**
+ * A fake Groq. `transcripts` answers the transcription uploads: an array read one entry per
+ * received segment ("" once it runs out), or a function of the segment's index. Every
+ * chat completion streams `verdict` as the classifier's JSON answer.
+ */
+export async function fakeProvider({ transcripts, verdict }) {
+  const transcriptFor = typeof transcripts === "function" ? transcripts : (i) => transcripts[i] ?? "";
+  const server = await startFakeServer();
+  let segments = 0;
+  server.on("POST", "/openai/v1/audio/transcriptions", (req, res) => {
+    const text = transcriptFor(segments);
+    segments += 1;
+    sendJson(res, 200, { text });
+  });
+  server.on("POST", "/openai/v1/chat/completions", (req, res) =>
+    sendSse(res, [
+      { choices: [{ index: 0, delta: { content: JSON.stringify(verdict) }, finish_reason: null }] },
+      { choices: [{ index: 0, delta: {}, finish_reason: "stop" }] },
+      "[DONE]",
+    ]),
+  );
+  return server;
+}
+
+/** Starts the program on a new profile with the page's `settings`, ready to start listening. */
+export async function openListeningApp({ server, settings }) {
+  const profile = newProfile();
+  const dataDir = path.join(profile, "data", "com.zorv.ai");
+  mkdirSync(dataDir, { recursive: true });
+  writeFileSync(path.join(dataDir, "settings.json"), JSON.stringify({ migratedFromV0: true, settings }));
+  const app = await startApp({ profile, settings: { providers: { groq: server.url } } });
+  try {
+    await app.invoke("set_secret", { name: "groq", value: GROQ_KEY });
+    await app.run(() => {
+      setTimeout(() => location.reload(), 0);
+      return true;
+    });
+    await sleep(300);
+    await app.waitFor(() => {
+      const button = document.querySelector('[data-testid="live-toggle"]');
+      return button && !button.disabled;
+    });
+    return app;
+  } catch (error) {
+    await app.close();
+    throw error;
+  }
+}
+
+export const clickLiveToggle = (app) =>
+  app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
+
+/** Writes `text` spoken by espeak-ng to the WAV file `file`. */
+export const speak = (text, file) => execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", file, text]);
+
+/** Plays a sound file into the default sink, which is what listening captures. */
+export const play = (file) => execFileSync("paplay", ["--device=speakers", file]);
+
+/** Every metrics line written so far, with the name of its day file. */
+export function metricsLines(app) {
+  const dir = path.join(app.dataHome, "com.zorv.ai", "metrics");
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir).flatMap((f) =>
+    readFileSync(path.join(dir, f), "utf8")
+      .split("\n")
+      .filter(Boolean)
+      .map((line) => ({ file: f, record: JSON.parse(line) })),
+  );
+}
