@@ -10,7 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ "${ZORV_TEST_ENV_INNER:-}" != 1 ]]; then
   root=$(mktemp -d /tmp/zorv-test-env.XXXXXX)
-  mkdir -p "$root/home" "$root/run" "$root/config" "$root/data" "$root/cache"
+  mkdir -p "$root/home" "$root/run" "$root/config" "$root/data" "$root/cache" "$root/tmp"
   chmod 700 "$root/run"
   cleanup() {
     # The session's own processes are in our process group's children; end them by name of root.
@@ -25,7 +25,8 @@ if [[ "${ZORV_TEST_ENV_INNER:-}" != 1 ]]; then
   read -r display <&3
   export DISPLAY=":$display"
   export HOME="$root/home" XDG_RUNTIME_DIR="$root/run" XDG_CONFIG_HOME="$root/config" \
-         XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" ZORV_TEST_ENV_ROOT="$root"
+         XDG_DATA_HOME="$root/data" XDG_CACHE_HOME="$root/cache" ZORV_TEST_ENV_ROOT="$root" \
+         TMPDIR="$root/tmp"
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
   # No accessibility bus: nothing in the tests reads it and it only adds processes and noise.
   export NO_AT_BRIDGE=1
