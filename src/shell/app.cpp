@@ -159,6 +159,15 @@ gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
   return FALSE;
 }
 
+// A new document starts with no listeners and no channels: what the previous one registered
+// (event listeners, hotkeys sending to its channel ids) must not reach the new one.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* impl = static_cast<App::Impl*>(data);
+  impl->events.forget_page();
+  impl->global_shortcuts.reset();
+}
+
 gboolean on_ready(gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   if (impl->setup_hook) {
@@ -243,6 +252,7 @@ void App::Impl::build_web_view() {
     webkit_web_view_set_background_color(view, &clear);
   }
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "shell/app.h"
+#include "shell/global_shortcuts.h"
 #include "shell/store_registry.h"
 #include "shell/window_state.h"
 
@@ -30,6 +31,7 @@ struct App::Impl {
   EventHub events;
   Runtime runtime{4, 8};
   std::unique_ptr<StoreRegistry> stores;
+  std::unique_ptr<GlobalShortcuts> global_shortcuts;  // made at the page's first hotkey call
   TrayController tray;
   std::set<std::string> plugins{"app", "event", "window", "webview", "resources", "path", "image", "menu", "tray"};
   CommandHandler command_handler;

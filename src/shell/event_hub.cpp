@@ -61,6 +61,12 @@ void EventHub::remove_listener(const std::string& event, long id) {
   if (it->second.empty()) listeners_.erase(it);
 }
 
+void EventHub::forget_page() {
+  std::lock_guard lock(mutex_);
+  listeners_.clear();
+  queue_.clear();
+}
+
 bool EventHub::has_listeners(const std::string& event) const {
   std::lock_guard lock(mutex_);
   return listeners_.contains(event);

@@ -32,6 +32,8 @@ class EventHub {
   long add_listener(const std::string& event);
   void remove_listener(const std::string& event, long id);
   bool has_listeners(const std::string& event) const;
+  // A new page replaced the old one: its listeners and queued deliveries are gone with it.
+  void forget_page();
 
  private:
   void enqueue(std::string entry_json);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/app_impl.h"
+#include "shell/global_shortcuts_x11.h"
 
 namespace zorv::shell {
 namespace {
@@ -226,6 +227,13 @@ void App::Impl::handle_plugin(const std::string& name, const json& args, const R
     if (command == "length") return answer(from(stores->length(rid)));
     if (command == "reload") return answer(from(stores->reload(rid)));
     if (command == "save") return answer(from(stores->save(rid)));
+  }
+
+  if (plugin == "global-shortcut") {
+    if (!global_shortcuts)
+      global_shortcuts = std::make_unique<GlobalShortcuts>(
+          make_x11_key_grabber(), [this](long channel, const json& message) { events.send_channel(channel, message); });
+    if (auto result = global_shortcuts->handle(command, name, args)) return answer(*result);
   }
 
   if (plugin == "resources" && command == "close") {

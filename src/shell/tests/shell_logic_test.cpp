@@ -274,6 +274,13 @@ TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   hub.emit("audio:level", {{"rms", 5}});
   hub.flush();
   EXPECT_EQ(batches.size(), 2u);  // nothing queued, nothing delivered
+
+  // A reload forgets the old page's listeners and anything still queued for it.
+  hub.emit("audio:segment", {{"segId", 2}});
+  hub.forget_page();
+  EXPECT_FALSE(hub.has_listeners("audio:segment"));
+  hub.flush();
+  EXPECT_EQ(batches.size(), 2u);
 }
 
 }  // namespace
