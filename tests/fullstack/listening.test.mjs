@@ -1,6 +1,7 @@
 // Live listening end to end in the real program: a spoken question played into the default
 // sink is captured, segmented, transcribed by a fake OpenAI-compatible server, committed as a
-// turn, judged by the fake classifier, and lands in the metrics file and the conversation record.
+// turn, judged by the fake classifier, answered by the fake model under its question, and lands
+// in the metrics file and the conversation record.
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -9,6 +10,9 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import {
   QUESTION,
+  ANSWER,
+  answerRequests,
+  classifierRequests,
   sleep,
   fakeProvider,
   openListeningApp,
@@ -72,6 +76,12 @@ const view = (app) =>
         status: e.dataset.status,
         text: e.textContent,
       })),
+      answers: [...document.querySelectorAll('[data-testid="answer"]')].map((e) => ({
+        turnId: Number(e.dataset.turnId),
+        underTurn: Number(e.closest('[data-testid="question-record"]')?.dataset.turnId),
+        streaming: e.dataset.streaming === "true",
+        text: e.textContent,
+      })),
     };
   });
 
@@ -124,8 +134,8 @@ async function listenAndAsk(app, server) {
   assert.ok(uploads.length >= 1);
   assert.equal(uploads[0].headers.authorization, "Bearer gsk-test-key");
   assert.match(uploads[0].body, /name="file"; filename="audio\.wav"/);
-  const classifier = server.requestsTo("/openai/v1/chat/completions");
-  assert.equal(classifier.length, 1, "one classification, shared by prepare and commit");
+  const classifier = classifierRequests(server);
+  assert.equal(classifier.length, 1, "one classification, shared by prepare, speculation and commit");
   const messages = classifier[0].json().messages;
   assert.match(messages[0].content, /^你在帮面试中的候选人判断/);
   assert.match(messages[1].content, new RegExp(`<utterance>${QUESTION.replace("?", "\\?")}</utterance>$`));
@@ -141,6 +151,27 @@ test("a spoken question is transcribed, committed and answered; device switch an
     heard.questions.map((q) => [q.turnId, q.status]),
     [[1, "answered"]],
   );
+
+  // The answer streams in under its question; one request, whether the speculation started in
+  // the pause was revealed or the question was sent at the commit.
+  const answered = await waitForView(app, (v) => v.answers.some((a) => a.text === ANSWER && !a.streaming), "the streamed answer");
+  assert.deepEqual(answered.answers, [{ turnId: 1, underTurn: 1, streaming: false, text: ANSWER }]);
+  const answers = answerRequests(server);
+  assert.equal(answers.length, 1);
+  assert.equal(answers[0].headers.authorization, "Bearer gsk-test-key");
+  const asked = answers[0].json();
+  assert.equal(asked.model, "qwen/qwen3.8-27b");
+  assert.equal(asked.stream, true);
+  assert.equal(asked.messages.at(-1).role, "user");
+  assert.ok(asked.messages.at(-1).content.includes(QUESTION), asked.messages.at(-1).content);
+
+  // The answered turn's metrics line is written as soon as its answer is done.
+  const answeredLines = await waitFor(() => (metricsLines(app).length ? metricsLines(app) : null), "the metrics line");
+  assert.equal(answeredLines.length, 1);
+  assert.equal(answeredLines[0].record.outcome, "answered");
+  assert.ok(answeredLines[0].record.t4 <= answeredLines[0].record.t5, JSON.stringify(answeredLines[0].record));
+  assert.ok(answeredLines[0].record.t5 <= answeredLines[0].record.t6, JSON.stringify(answeredLines[0].record));
+  t.diagnostic(`speculative answer revealed: ${answeredLines[0].record.speculationUsed}`);
 
   // A new default sink: the device watch notices within 3 s and capture restarts on it.
   await app.run(() => {
@@ -171,10 +202,10 @@ test("a spoken question is transcribed, committed and answered; device switch an
   assert.ok(streamErrors.length >= 1, "removing the captured sink reports a stream error");
   t.diagnostic(`stream error on sink removal: ${streamErrors[0]}`);
 
-  // Stopping settles the answered turn: its metrics line is written, once.
+  // Stopping writes the answered turn's line no second time.
   await click(app);
   await waitForView(app, (v) => !v.listening, "listening to stop");
-  const lines = await waitFor(() => (metricsLines(app).length ? metricsLines(app) : null), "the metrics line");
+  const lines = metricsLines(app);
   assert.equal(lines.length, 1);
   const { file, record } = lines[0];
   assert.equal(file, localDay(record.t4));
@@ -193,7 +224,11 @@ test("a spoken question is transcribed, committed and answered; device switch an
     [["remote", QUESTION]],
   );
   assert.deepEqual(saved.questionLog.map((e) => [e.turnId, e.question, e.ignored]), [[1, QUESTION, false]]);
-  assert.deepEqual(saved.messages.map((m) => [m.role, m.content]), [["user", QUESTION]]);
+  const withAnswer = await waitFor(
+    () => savedConversations(app).find((c) => c.messages.some((m) => m.role === "assistant" && m.content === ANSWER)),
+    "the saved answer",
+  );
+  assert.deepEqual(withAnswer.messages.map((m) => [m.role, m.content]), [["user", QUESTION], ["assistant", ANSWER]]);
 });
 
 test("with automatic answering off the question waits for the user and its line is written at once", async () => {
@@ -209,6 +244,8 @@ test("with automatic answering off the question waits for the user and its line 
   assert.equal(lines.length, 1);
   assert.equal(lines[0].record.outcome, "not-asked");
   assert.equal(lines[0].record.question, QUESTION);
+  assert.equal(answerRequests(server).length, 0, "no answer is requested, not even a speculative one");
+  assert.deepEqual((await view(app)).answers, []);
   await click(app);
   await waitForView(app, (v) => !v.listening, "listening to stop");
   assert.equal(metricsLines(app).length, 1, "stopping writes nothing twice");

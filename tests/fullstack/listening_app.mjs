@@ -16,12 +16,26 @@ const GROQ_KEY = "gsk-test-key";
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+/** The start of the interview classifier's system prompt, which tells its requests from answers. */
+export const CLASSIFIER_PROMPT = /^你在帮面试中的候选人判断/;
+export const ANSWER = "- I learn fast\n- I own outcomes";
+
+const isClassifierRequest = (req) => CLASSIFIER_PROMPT.test(req.json().messages?.[0]?.content ?? "");
+
+/** The chat completions of `server` that are answers (not classifications). */
+export const answerRequests = (server) =>
+  server.requestsTo("/openai/v1/chat/completions").filter((req) => !isClassifierRequest(req));
+
+/** The chat completions of `server` that are classifications. */
+export const classifierRequests = (server) => server.requestsTo("/openai/v1/chat/completions").filter(isClassifierRequest);
+
 /**
  * A fake Groq. `transcripts` answers the transcription uploads: an array read one entry per
- * received segment ("" once it runs out), or a function of the segment's index. Every
- * chat completion streams `verdict` as the classifier's JSON answer.
+ * received segment ("" once it runs out), or a function of the segment's index. A chat
+ * completion whose system prompt is the classifier's streams `verdict` as its JSON answer; any
+ * other is an answer and streams `answer` line by line.
  */
-export async function fakeProvider({ transcripts, verdict }) {
+export async function fakeProvider({ transcripts, verdict, answer = ANSWER }) {
   const transcriptFor = typeof transcripts === "function" ? transcripts : (i) => transcripts[i] ?? "";
   const server = await startFakeServer();
   let segments = 0;
@@ -30,13 +44,20 @@ export async function fakeProvider({ transcripts, verdict }) {
     segments += 1;
     sendJson(res, 200, { text });
   });
-  server.on("POST", "/openai/v1/chat/completions", (req, res) =>
-    sendSse(res, [
-      { choices: [{ index: 0, delta: { content: JSON.stringify(verdict) }, finish_reason: null }] },
-      { choices: [{ index: 0, delta: {}, finish_reason: "stop" }] },
-      "[DONE]",
-    ]),
-  );
+  server.on("POST", "/openai/v1/chat/completions", (req, res) => {
+    const classifier = isClassifierRequest(req);
+    const pieces = classifier ? [JSON.stringify(verdict)] : answer.split(/(?<=\n)/);
+    return sendSse(
+      res,
+      [
+        ...pieces.map((content) => ({ choices: [{ index: 0, delta: { content }, finish_reason: null }] })),
+        { choices: [{ index: 0, delta: {}, finish_reason: "stop" }] },
+        "[DONE]",
+      ],
+      // An answer arrives piece by piece, as a model's would.
+      { delayMs: classifier ? 0 : 100 },
+    );
+  });
   return server;
 }
 

@@ -3,6 +3,8 @@ import { createRoot } from "react-dom/client";
 import "./styles/index.css";
 import { restoreTheme } from "./theme";
 import { setUiLanguage, uiLanguage } from "./i18n";
+// Registers the answer libraries' loader with the settings start-up, which the first render begins.
+import "./knowledge";
 import { App } from "./App";
 
 // Theme and language hold from the first paint, before the settings have loaded.

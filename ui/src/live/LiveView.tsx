@@ -1,12 +1,14 @@
 // A minimal live panel: start/stop, the run's status, what is being heard, the transcript and
-// the question records. Answers are not generated here; a detected question is added to the
-// conversation as the user's message.
-import { useEffect, useState } from "react";
-import { useConversationHistory, type ChatMessage } from "../history";
+// the question records, each detected question with the chat's answer streaming under it.
+import { useEffect, useRef, useState } from "react";
+import { useChat } from "../chat";
+import { useConversationHistory } from "../history";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { pickSttProvider } from "../providers";
 import { hasSecret, useApiSettings } from "../settings";
 import type { TurnSnapshot } from "../turns";
+import { chatAnswerOps, turnAwaitingAnswer } from "./chatAnswers";
+import type { LiveListeningController } from "./controller";
 import { startLabel, stopLabel } from "./messages";
 import type { ListeningInputs } from "./types";
 import { useLiveListening } from "./useLiveListening";
@@ -30,7 +32,17 @@ export function LiveView() {
   useUiLanguage();
   const settings = useApiSettings();
   const history = useConversationHistory();
-  const [messages, setMessages] = useState<ChatMessage[]>([]);
+  const [chatError, setChatError] = useState<string | null>(null);
+  const chat = useChat({
+    onError: setChatError,
+    mode: settings.mode,
+    model: settings.model,
+    provider: settings.provider,
+    profile: settings.profile,
+  });
+  // The answer message shown for each turn.
+  const [answerIds, setAnswerIds] = useState<Record<number, string>>({});
+  const controllerRef = useRef<LiveListeningController | null>(null);
 
   const inputs: ListeningInputs = {
     whisperProvider: pickSttProvider(settings.whisperProvider, hasSecret) ?? settings.whisperProvider,
@@ -41,22 +53,28 @@ export function LiveView() {
     autoAsk: settings.autoAsk,
     recordSelf: settings.recordSelf,
     scenario: settings.mode,
-    speculate: () => null,
-    cancelSpeculation: () => {},
-    retractLast: () => {},
-    answer: ({ question }) => {
-      setMessages((list) => [...list, { id: crypto.randomUUID(), role: "user", content: question }]);
-      return "sent";
-    },
+    ...chatAnswerOps(chat, (request, answerId) => {
+      setChatError(null);
+      const turnId = turnAwaitingAnswer(controllerRef.current?.state.get().questions ?? [], request.text);
+      if (turnId !== undefined) setAnswerIds((ids) => ({ ...ids, [turnId]: answerId }));
+    }),
   };
   const { controller, state } = useLiveListening(inputs);
+  controllerRef.current = controller;
   const { transcript, questionLog } = state;
+  const { messages } = chat;
 
   useEffect(() => {
     history.saveCurrentConversation(messages, settings.mode, { transcript, questionLog });
-    // Saved whenever what was heard or asked changes.
+    // Saved whenever what was heard, asked or answered changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [messages, transcript, questionLog, settings.mode]);
+
+  const streamingId = chat.isStreaming ? chat.getLastAssistantMessage()?.id : undefined;
+  const answerOf = (turnId: number) => {
+    const id = answerIds[turnId];
+    return id === undefined ? undefined : messages.find((m) => m.id === id);
+  };
 
   const ready = controller !== null && settings.isInitialized;
   const toggle = () => void (state.isListening ? controller?.stopListening() : controller?.startListening());
@@ -92,6 +110,11 @@ export function LiveView() {
           {state.error}
         </p>
       )}
+      {(chatError ?? chat.failure?.message) && (
+        <p data-testid="chat-error" className="rounded border border-red-500/50 bg-red-950/40 p-2 text-red-300">
+          {chatError ?? chat.failure?.message}
+        </p>
+      )}
       {state.quotaExhausted && (
         <p data-testid="live-quota" className="text-amber-300">
           {bilingual_text("Zorv 云时长已用完，收听已自动停止", "Zorv Cloud time is used up; listening has stopped")}
@@ -101,12 +124,37 @@ export function LiveView() {
         {state.turn.text}
       </p>
       <ul data-testid="live-questions" className="flex flex-col gap-1">
-        {state.questions.map((q) => (
-          <li key={q.turnId} data-testid="question-record" data-turn-id={q.turnId} data-status={q.status}>
-            <span className="text-neutral-100">{q.question}</span>{" "}
-            <span className="text-neutral-400">· {statusText[q.status]?.() ?? q.status}</span>
-          </li>
-        ))}
+        {state.questions.map((q) => {
+          const answer = answerOf(q.turnId);
+          return (
+            <li key={q.turnId} data-testid="question-record" data-turn-id={q.turnId} data-status={q.status}>
+              <span className="text-neutral-100">{q.question}</span>{" "}
+              <span className="text-neutral-400">· {statusText[q.status]?.() ?? q.status}</span>
+              {answer && (
+                <div className="mt-1 flex items-start gap-2">
+                  <p
+                    data-testid="answer"
+                    data-turn-id={q.turnId}
+                    data-streaming={String(answer.id === streamingId)}
+                    className="whitespace-pre-wrap text-neutral-200"
+                  >
+                    {answer.content}
+                  </p>
+                  {answer.id === streamingId && (
+                    <button
+                      type="button"
+                      data-testid="answer-stop"
+                      onClick={chat.stopGeneration}
+                      className="rounded bg-neutral-700 px-2 py-0.5 text-xs"
+                    >
+                      {bilingual_text("停止", "Stop")}
+                    </button>
+                  )}
+                </div>
+              )}
+            </li>
+          );
+        })}
       </ul>
       <ul data-testid="live-transcript" className="flex flex-col gap-0.5 text-neutral-400">
         {transcript.map((entry, i) => (

@@ -6,7 +6,8 @@
 //   startListening() stopListening() dispose() commitNow() discard() markAnswered(turnId)
 //   hooksFor(turnId) clearQuestions() resetSession() restoreSession(conversation)
 //   useLiveListening(inputs)  -> {controller, state}   (one controller per mounted component)
-//   <LiveView/>               -- the minimal live panel
+//   chatAnswerOps(chat, onShown?)  -> the inputs' speculate/cancelSpeculation/retractLast/answer
+//   <LiveView/>               -- the minimal live panel, answering through the chat hook
 export {
   LiveListeningController,
   AUDIO_EVENTS,
@@ -20,5 +21,6 @@ export {
 export { defaultLiveDeps } from "./defaultDeps";
 export { useLiveListening } from "./useLiveListening";
 export { LiveView, turnStatusLabel } from "./LiveView";
+export { chatAnswerOps, turnAwaitingAnswer, type ChatAnswerOps, type LiveChat } from "./chatAnswers";
 export { startLabel, stopLabel, noSttServiceText, reconnectGaveUpText } from "./messages";
 export type { ListeningInputs, ListeningState, LiveDeps, LiveTimers, LiveLog, SttProvider, LiveScenario } from "./types";

@@ -1,7 +1,7 @@
 import type { Conversation, QuestionLogEntry, TranscriptEntry } from "../history";
 import type { TurnMetrics } from "../metrics";
 import type { NativeEvent } from "../native";
-import type { AnswerHooks, AnswerRequest, ClassifierModel, ClassifyOptions, Classification, QuestionRecord } from "../pipeline";
+import type { AnswerHooks, AnswerRequest, AnswerResult, ClassifierModel, ClassifyOptions, Classification, QuestionRecord } from "../pipeline";
 import type { AppSettings, ProfileFields } from "../settings";
 import type { TranscribeOptions } from "../stt";
 import type { TurnSnapshot } from "../turns";
@@ -25,7 +25,8 @@ export interface ListeningInputs {
   speculate(question: string, hooks: AnswerHooks): string | null;
   cancelSpeculation(id: string): void;
   retractLast(): void;
-  answer(request: AnswerRequest): "revealed" | "sent" | Promise<"revealed" | "sent">;
+  /** Shows an answer; false when it could not be started (the question then waits for the user). */
+  answer(request: AnswerRequest): AnswerResult | Promise<AnswerResult>;
 }
 
 /** What the controller publishes for the views. */
