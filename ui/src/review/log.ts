@@ -1,0 +1,3 @@
+import { Logger } from "../log";
+
+export const reviewLog = new Logger("Review");
