@@ -8,7 +8,7 @@ scripts/setup.sh
 scripts/build.sh
 
 echo "== page: type check and unit tests"
-(cd ui && npx tsc --noEmit && npx vitest run)
+(cd ui && npx tsc --noEmit && npx tsc --noEmit -p tsconfig.node.json && npx vitest run)
 
 echo "== native, browser and full-stack tests"
 tests/env/with-test-env.sh bash -c '

@@ -14,7 +14,7 @@ const EMAIL = "ada@example.com";
 let root: Root;
 let container: HTMLDivElement;
 let deps: FeedbackDeps & { sendFeedback: ReturnType<typeof vi.fn>; openMailLink: ReturnType<typeof vi.fn> };
-let onClose: ReturnType<typeof vi.fn>;
+let onClose: ReturnType<typeof vi.fn<() => void>>;
 
 function signIn(email = EMAIL): void {
   act(() => setSession({ access_token: "token", user: { email } } as unknown as Session));
@@ -57,7 +57,7 @@ beforeEach(() => {
     openMailLink: vi.fn(() => Promise.resolve()),
     supportEmail: () => SUPPORT,
   };
-  onClose = vi.fn();
+  onClose = vi.fn<() => void>();
   container = document.createElement("div");
   document.body.appendChild(container);
   root = createRoot(container);

@@ -20,7 +20,7 @@ const stored = [
   { id: "kb-1", name: "repeated library" },
 ];
 
-let errors: ReturnType<typeof vi.spyOn>;
+let errors: { mockRestore(): void; mock: { calls: unknown[][] } };
 beforeEach(() => {
   localStorage.clear();
   errors = vi.spyOn(console, "error").mockImplementation(() => {});
