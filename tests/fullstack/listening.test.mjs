@@ -154,8 +154,14 @@ test("a spoken question is transcribed, committed and answered; device switch an
 
   // The answer streams in under its question; one request, whether the speculation started in
   // the pause was revealed or the question was sent at the commit.
-  const answered = await waitForView(app, (v) => v.answers.some((a) => a.text === ANSWER && !a.streaming), "the streamed answer");
-  assert.deepEqual(answered.answers, [{ turnId: 1, underTurn: 1, streaming: false, text: ANSWER }]);
+  // The answer card shows each point of the streamed answer.
+  const points = ANSWER.split("\n").map((line) => line.replace(/^- /, ""));
+  const shows = (a) => points.every((p) => a.text.includes(p));
+  const answered = await waitForView(app, (v) => v.answers.some((a) => shows(a) && !a.streaming), "the streamed answer");
+  assert.deepEqual(
+    answered.answers.map((a) => ({ ...a, text: shows(a) })),
+    [{ turnId: 1, underTurn: 1, streaming: false, text: true }],
+  );
   const answers = answerRequests(server);
   assert.equal(answers.length, 1);
   assert.equal(answers[0].headers.authorization, "Bearer gsk-test-key");

@@ -94,17 +94,16 @@ async function listenAndAsk(plans: StreamPlan[], chatOverrides: Partial<ChatDeps
   return { live, chat };
 }
 
-it("streams the answer as plain text under its question, with a stop button while it streams", async () => {
+it("streams the rendered answer under its question, with a stop button while it streams", async () => {
   const { chat } = await listenAndAsk([{ pieces: ["**Strong** <b>learner</b>\n", "  - I own outcomes"], hang: true }]);
 
   const record = byTestId("question-record")!;
   expect(record.dataset).toMatchObject({ turnId: "1", status: "answered" });
   const answer = record.querySelector<HTMLElement>('[data-testid="answer"]')!;
   expect(answer.dataset).toMatchObject({ turnId: "1", streaming: "true" });
-  // Neither Markdown nor HTML is interpreted, and line breaks and indentation are kept.
-  expect(answer.textContent).toBe("**Strong** <b>learner</b>\n  - I own outcomes");
+  // The answer card renders the points; HTML in the answer is shown as text, never as markup.
+  expect(answer.textContent).toBe("Strong <b>learner</b>I own outcomes");
   expect(answer.querySelector("b")).toBeNull();
-  expect(answer.className).toContain("whitespace-pre-wrap");
   expect(fake.saved.at(-1)!.messages.map((m) => m.role)).toEqual(["user", "assistant"]);
 
   await act(async () => byTestId("answer-stop")!.click());
@@ -112,7 +111,7 @@ it("streams the answer as plain text under its question, with a stop button whil
   expect(chat.model.requests).toHaveLength(1);
   expect(byTestId("answer-stop")).toBeNull();
   expect(byTestId("answer")!.dataset.streaming).toBe("false");
-  expect(byTestId("answer")!.textContent).toBe("**Strong** <b>learner</b>\n  - I own outcomes\n_(interrupted)_");
+  expect(byTestId("answer")!.textContent).toMatch(/^Strong <b>learner<\/b>I own outcomes.*\(interrupted\)/);
   expect(fake.saved.at(-1)!.messages.map((m) => [m.role, m.content])).toEqual([
     ["user", QUESTION],
     ["assistant", "**Strong** <b>learner</b>\n  - I own outcomes\n_(interrupted)_"],

@@ -2,6 +2,7 @@
 // the question records, each detected question with the chat's answer streaming under it.
 import { useEffect, useRef, useState } from "react";
 import { useChat } from "../chat";
+import { AnswerCard } from "../answerView";
 import { useConversationHistory } from "../history";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { pickSttProvider } from "../providers";
@@ -132,14 +133,19 @@ export function LiveView() {
               <span className="text-neutral-400">· {statusText[q.status]?.() ?? q.status}</span>
               {answer && (
                 <div className="mt-1 flex items-start gap-2">
-                  <p
+                  <div
                     data-testid="answer"
                     data-turn-id={q.turnId}
                     data-streaming={String(answer.id === streamingId)}
-                    className="whitespace-pre-wrap text-neutral-200"
+                    className="min-w-0 flex-1"
                   >
-                    {answer.content}
-                  </p>
+                    <AnswerCard
+                      pair={{ id: answer.id, question: q.question, answer: answer.content }}
+                      streaming={answer.id === streamingId}
+                      fontScale={settings.hudFontScale}
+                      showQuestion={false}
+                    />
+                  </div>
                   {answer.id === streamingId && (
                     <button
                       type="button"
