@@ -1,0 +1,48 @@
+import { createContext, useContext, type ComponentType } from "react";
+import { bilingual_text, useUiLanguage } from "../i18n";
+
+export type LegalDoc = "terms" | "privacy";
+
+export interface LegalLinksProps {
+  onOpen: (doc: LegalDoc) => void;
+}
+
+export interface LegalDocumentDialogProps {
+  /** The document shown; nothing hides the viewer. */
+  doc: LegalDoc | undefined;
+  onClose: () => void;
+}
+
+/** "Terms of Service and Privacy Policy", each half opening its document. */
+export function LegalLinks({ onOpen }: LegalLinksProps) {
+  useUiLanguage();
+  const link = "text-accent-soft hover:text-accent-softer underline-offset-2 hover:underline";
+  return (
+    <span>
+      <button type="button" className={link} onClick={() => onOpen("terms")}>
+        {bilingual_text("《服务条款》", "Terms of Service")}
+      </button>
+      {bilingual_text("和", " and ")}
+      <button type="button" className={link} onClick={() => onOpen("privacy")}>
+        {bilingual_text("《隐私政策》", "Privacy Policy")}
+      </button>
+    </span>
+  );
+}
+
+/**
+ * The legal views the account screens show. The document viewer (with the operator's texts) comes
+ * from the application root through `LegalViewsProvider`; without one no viewer opens.
+ */
+export interface LegalViews {
+  LegalLinks: ComponentType<LegalLinksProps>;
+  LegalDocumentDialog: ComponentType<LegalDocumentDialogProps>;
+}
+
+const LegalViewsContext = createContext<LegalViews>({ LegalLinks, LegalDocumentDialog: () => null });
+
+export const LegalViewsProvider = LegalViewsContext.Provider;
+
+export function useLegalViews(): LegalViews {
+  return useContext(LegalViewsContext);
+}
