@@ -16,6 +16,8 @@ export interface DeploymentSettings {
     groq: string;
     openai: string;
   };
+  /** Address of the phone companion page; the pairing key goes after it in the fragment. */
+  phonePageBase: string;
   updaterEndpoint: string;
   updaterPubkey: string;
 }
