@@ -1,0 +1,38 @@
+import { createElement } from "react";
+import { AccountPanel } from "../account";
+import { currentAccount } from "../cloud";
+import { FeedbackDialog } from "../feedback";
+import { isDiscreet, setDiscreet } from "../i18n";
+import { KnowledgeLibraryEditor } from "../libraryEditor";
+import { getVersion, isInShell, openUrl } from "../native";
+import { isCaptureProtected, setCaptureProtected } from "../protection";
+import { testProviderKey } from "../providers";
+import { readSecret } from "../settings";
+import { UsageDashboard } from "../usage";
+import { defaultImportDeps } from "./importResume";
+import type { SettingsPanelDeps, SettingsPanelViews } from "./types";
+
+export const defaultPanelDeps: SettingsPanelDeps = {
+  ...defaultImportDeps,
+  testKey: (id, key) => testProviderKey(id, key),
+  readSecret,
+  openKeyPage: (url) => {
+    if (isInShell()) void openUrl(url).catch(() => {});
+    else window.open(url, "_blank", "noopener");
+  },
+  appVersion: async () => (isInShell() ? getVersion() : ""),
+  isAdmin: () => currentAccount()?.isAdmin === true,
+  setDiscreet,
+  isDiscreet,
+  captureProtected: isCaptureProtected,
+  setCaptureProtected,
+};
+
+export const defaultPanelViews: SettingsPanelViews = {
+  account: (props) => createElement(AccountPanel, props),
+  // The phone companion section is mounted by the application root through `views`.
+  phoneScreen: () => null,
+  libraryEditor: (props) => createElement(KnowledgeLibraryEditor, props),
+  feedback: (props) => createElement(FeedbackDialog, props),
+  dashboard: (props) => createElement(UsageDashboard, props),
+};
