@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 #include "shell/app_impl.h"
 #include "shell/global_shortcuts_x11.h"
+#include "shell/updater.h"
+#include "shell/updater_http.h"
 
 namespace zorv::shell {
 namespace {
@@ -62,6 +65,47 @@ CommandResult from(const std::optional<std::string>& error) {
 }
 
 std::vector<std::string> saved_argv;
+
+updater::PendingUpdates pending_updates;
+
+std::string deployment_text(const AppConfig& config, const char* key) {
+  const auto& d = config.deployment;
+  return d.is_object() && d.contains(key) && d[key].is_string() ? d[key].get<std::string>() : std::string();
+}
+
+// Downloads and verifies the package of `release`, reporting progress to `channel` when given.
+std::variant<std::string, std::string> fetch_package(EventHub& events, std::optional<long> channel,
+                                                     const updater::Release& release, const std::string& pubkey) {
+  auto send = [&](json message) {
+    if (channel) events.send_channel(*channel, message);
+  };
+  std::string bytes;
+  auto failed = updater::make_curl_downloader()->get(
+      release.url, bytes,
+      [&](std::optional<std::uint64_t> length) {
+        json data = json::object();
+        if (length) data["contentLength"] = *length;
+        send(json{{"event", "Started"}, {"data", data}});
+      },
+      [&](std::size_t n) { send(json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); });
+  if (failed) return std::variant<std::string, std::string>(std::in_place_index<1>, *failed);
+  send(json{{"event", "Finished"}});
+  if (auto bad = updater::verify_signature(bytes, release.signature, pubkey))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, *bad);
+  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(bytes));
+}
+
+std::optional<std::string> install_package(const std::string& bytes) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "cannot find the running program: " + ec.message();
+  // After an earlier install the running file is no longer linked and the kernel marks its
+  // name; the program now lives under the plain name.
+  std::string path = exe.string();
+  static constexpr std::string_view deleted = " (deleted)";
+  if (path.ends_with(deleted)) path.resize(path.size() - deleted.size());
+  return updater::replace_file(path, bytes);
+}
 
 }  // namespace
 
@@ -240,6 +284,59 @@ void App::Impl::handle_plugin(const std::string& name, const json& args, const R
     const long rid = a.number("rid");
     if (a.error.empty()) stores->close(rid);
     return answer(CommandResult::success());
+  }
+
+  if (plugin == "updater" && (command == "check" || command == "download" || command == "download_and_install" ||
+                              command == "install")) {
+    const std::string endpoint = deployment_text(config, "updaterEndpoint");
+    const std::string pubkey = deployment_text(config, "updaterPubkey");
+    const std::string version = config.version;
+    EventHub& hub = events;
+    if (command == "check") {
+      app.runtime().spawn([endpoint, version, reply] {
+        std::string text;
+        if (auto failed = updater::make_curl_downloader()->get(endpoint, text))
+          return reply->send(CommandResult::failure(*failed));
+        auto parsed = updater::parse_manifest(text, updater::kPlatform, version);
+        if (auto* error = std::get_if<std::string>(&parsed)) return reply->send(CommandResult::failure(*error));
+        auto& release = std::get<std::optional<updater::Release>>(parsed);
+        if (!release) return reply->send(CommandResult::success(nullptr));
+        json metadata{{"currentVersion", version}, {"version", release->version}, {"date", release->pub_date},
+                      {"body", release->notes}, {"rawJson", release->raw}};
+        metadata["rid"] = pending_updates.add(*release);
+        reply->send(CommandResult::success(metadata));
+      });
+      return;
+    }
+    const long rid = a.number("rid");
+    std::optional<long> channel;
+    if (command != "install") {
+      const json* handler = a.field("onEvent");
+      if (handler) channel = parse_channel_id(*handler);
+      if (handler && !channel && a.error.empty())
+        a.error = "invalid args `onEvent` for command `" + name + "`: expected a channel";
+    }
+    if (!a.error.empty()) return answer(CommandResult::success());
+    auto release = pending_updates.get(rid);
+    if (!release) return answer(CommandResult::failure("resource id " + std::to_string(rid) + " is invalid"));
+    app.runtime().spawn([&hub, command, rid, channel, release = *release, pubkey, reply] {
+      std::string bytes;
+      if (command == "install") {
+        auto saved = pending_updates.package(rid);
+        if (!saved) return reply->send(CommandResult::failure("the update has not been downloaded"));
+        bytes = std::move(*saved);
+      } else {
+        auto fetched = fetch_package(hub, channel, release, pubkey);
+        if (fetched.index() == 1) return reply->send(CommandResult::failure(std::get<1>(fetched)));
+        bytes = std::move(std::get<0>(fetched));
+      }
+      if (command == "download") {
+        pending_updates.set_package(rid, std::move(bytes));
+        return reply->send(CommandResult::success());
+      }
+      reply->send(from(install_package(bytes)));
+    });
+    return;
   }
 
   if (plugin == "process" && command == "restart") {

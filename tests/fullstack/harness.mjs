@@ -64,7 +64,13 @@ function alive(pid) {
   }
 }
 
-export async function startApp({ profile = newProfile(), settings, env = {}, timeoutMs = 30000 } = {}) {
+export async function startApp({
+  profile = newProfile(),
+  settings,
+  env = {},
+  timeoutMs = 30000,
+  program = programPath, // another copy of the program, for tests that change the program file
+} = {}) {
   const configHome = path.join(profile, "config");
   const dataHome = path.join(profile, "data");
   mkdirSync(configHome, { recursive: true });
@@ -97,7 +103,7 @@ export async function startApp({ profile = newProfile(), settings, env = {}, tim
       "POST",
       {
         capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: programPath, args: ["--automation"] } },
+          alwaysMatch: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
         },
       },
       timeoutMs,

@@ -1,0 +1,23 @@
+#pragma once
+// Downloads for the updater, behind a small interface so the plugin logic can be driven by a fake.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zorv::shell::updater {
+
+class Downloader {
+ public:
+  virtual ~Downloader() = default;
+  // `started` gets the announced length (nullopt when the server gave none), `chunk` each
+  // received piece's size. Returns an error text, or nullopt with the whole body in `body`.
+  virtual std::optional<std::string> get(const std::string& url, std::string& body,
+                                         const std::function<void(std::optional<std::uint64_t>)>& started = {},
+                                         const std::function<void(std::size_t)>& chunk = {}) = 0;
+};
+
+std::unique_ptr<Downloader> make_curl_downloader();
+
+}  // namespace zorv::shell::updater
