@@ -1,0 +1,79 @@
+// The window chrome that replaces the system title bar.
+import { History, Mic, MicOff, Minus, Settings, SquareArrowDown, X } from "lucide-react";
+import type { MouseEvent, ReactNode } from "react";
+import { bilingual_text } from "../i18n";
+import { ScenarioMenu } from "../listeningControls";
+import type { LiveScenarioId } from "../prompts";
+import { startsDrag } from "./windowOps";
+
+export interface TitleBarProps {
+  title: string;
+  currentMode: LiveScenarioId;
+  onModeChange(mode: LiveScenarioId): void;
+  hasMessages: boolean;
+  listening: boolean;
+  liveOpen: boolean;
+  onHistory(): void;
+  onToggleLive(): void;
+  onSettings(): void;
+  onMinimize(): void;
+  onHide(): void;
+  onQuit(): void;
+  onStartDrag(): void;
+}
+
+function BarButton({ label, title, onClick, active, children }: { label: string; title?: string; onClick(): void; active?: boolean; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      title={title ?? label}
+      aria-pressed={active}
+      onClick={onClick}
+      className={`rounded p-1.5 hover:bg-white/10 ${active ? "bg-white/15 text-sky-300" : "text-neutral-300"}`}
+    >
+      {children}
+    </button>
+  );
+}
+
+export function TitleBar(props: TitleBarProps) {
+  const onMouseDown = (e: MouseEvent) => {
+    if (startsDrag(e.target, e.button)) props.onStartDrag();
+  };
+  const liveLabel = props.liveOpen ? bilingual_text("关闭实时收听", "Close live listening") : bilingual_text("实时收听", "Live listening");
+  return (
+    <header data-testid="title-bar" onMouseDown={onMouseDown} className="flex h-9 shrink-0 select-none items-center gap-2 border-b border-white/10 px-2">
+      <span data-testid="title-bar-title" className="hidden text-sm font-semibold text-neutral-100 min-[480px]:inline">
+        {props.title}
+      </span>
+      <span data-scenario-menu="">
+        <ScenarioMenu currentMode={props.currentMode} onModeChange={props.onModeChange} hasMessages={props.hasMessages} disabled={props.listening} />
+      </span>
+      <div className="flex-1" />
+      <BarButton label={bilingual_text("历史记录", "History")} onClick={props.onHistory}>
+        <History size={15} />
+      </BarButton>
+      <BarButton label={liveLabel} onClick={props.onToggleLive} active={props.liveOpen}>
+        {props.listening ? <MicOff size={15} /> : <Mic size={15} />}
+      </BarButton>
+      <BarButton label={bilingual_text("设置", "Settings")} onClick={props.onSettings}>
+        <Settings size={15} />
+      </BarButton>
+      <span className="mx-1 h-4 w-px bg-white/15" />
+      <BarButton label={bilingual_text("最小化", "Minimize")} onClick={props.onMinimize}>
+        <Minus size={15} />
+      </BarButton>
+      <BarButton
+        label={bilingual_text("收到托盘", "Hide to tray")}
+        title={bilingual_text("收到托盘（点击右下角托盘图标恢复）", "Hide to tray (click the tray icon to restore)")}
+        onClick={props.onHide}
+      >
+        <SquareArrowDown size={15} />
+      </BarButton>
+      <BarButton label={bilingual_text("退出", "Quit")} onClick={props.onQuit}>
+        <X size={15} />
+      </BarButton>
+    </header>
+  );
+}

@@ -1,0 +1,57 @@
+import { describe, expect, it } from "vitest";
+import type { Conversation } from "../history";
+import { firstRunAction, focusTarget, isStaleSession, recentSessionOffer } from "./rules";
+
+const START = 10_000_000;
+const MIN = 60_000;
+const conv = (over: Partial<Conversation>): Conversation => ({
+  id: "conv-1",
+  title: "t",
+  mode: "interview",
+  messages: [],
+  createdAt: 0,
+  updatedAt: START - 10 * MIN,
+  ...over,
+});
+const offerInputs = { dismissed: false, currentConversationId: null, hasMessages: false, listening: false, startTime: START };
+
+describe("root rules", () => {
+  it("continues a live conversation up to 30 minutes old", () => {
+    expect(isStaleSession(conv({ updatedAt: START - 31 * MIN }), START)).toBe(true);
+    expect(isStaleSession(conv({ updatedAt: START - 29 * MIN }), START)).toBe(false);
+    expect(isStaleSession(undefined, START)).toBe(false);
+  });
+
+  it("offers only a recent plain live session, newest first", () => {
+    const recent = conv({ id: "recent" });
+    expect(recentSessionOffer([recent], offerInputs)?.id).toBe("recent");
+    expect(recentSessionOffer([conv({ updatedAt: START - 40 * MIN })], offerInputs)).toBeUndefined();
+    expect(recentSessionOffer([conv({ kind: "mock" }), conv({ kind: "chat" })], offerInputs)).toBeUndefined();
+    expect(recentSessionOffer([conv({ mode: "general" as Conversation["mode"] })], offerInputs)).toBeUndefined();
+    expect(recentSessionOffer([conv({ updatedAt: START + 1 })], offerInputs)).toBeUndefined();
+    for (const blocked of [{ dismissed: true }, { currentConversationId: "x" }, { hasMessages: true }, { listening: true }]) {
+      expect(recentSessionOffer([recent], { ...offerInputs, ...blocked })).toBeUndefined();
+    }
+  });
+
+  it.each([
+    [{ provider: "zorv", restoring: true }, "wait"],
+    [{ provider: "zorv", restoring: false }, "sign-in"],
+    [{ provider: "deepseek", restoring: true }, "settings"],
+    [{ provider: "deepseek", hasProviderSecret: true }, "none"],
+    [{ provider: "deepseek", listening: true }, "none"],
+    [{ provider: "deepseek", initialized: false }, "wait"],
+  ] as const)("first run %o gives %s", (over, action) => {
+    expect(firstRunAction({ initialized: true, restoring: false, hasProviderSecret: false, listening: false, ...over })).toBe(action);
+  });
+
+  it("focuses the latest user message with the same trimmed text", () => {
+    const messages = [
+      { id: "u1", role: "user", content: "What is X?" },
+      { id: "a1", role: "assistant", content: "What is X?" },
+      { id: "u2", role: "user", content: " What is X? " },
+    ];
+    expect(focusTarget(messages, "What is X?")).toEqual({ id: "u2" });
+    expect(focusTarget(messages, "Other")).toBeNull();
+  });
+});

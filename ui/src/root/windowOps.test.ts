@@ -1,0 +1,51 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { setUiLanguage } from "../i18n";
+import { quitApp, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
+
+beforeEach(() => setUiLanguage("en"));
+
+describe("window operations", () => {
+  it("names the window discreetly", () => {
+    expect(windowTitle(true)).toBe("Zorv");
+    expect(windowTitle(false)).toBe("Zorv AI");
+  });
+
+  it("keeps listening when quitting is cancelled, stops before closing when confirmed", async () => {
+    const order: string[] = [];
+    const deps = {
+      confirm: vi.fn(() => false),
+      stopListening: vi.fn(async () => void order.push("stop")),
+      window: { close: vi.fn(async () => void order.push("close")) },
+    };
+    await quitApp({ ...deps, listening: true });
+    expect(deps.confirm).toHaveBeenCalledWith("Still listening. Quit anyway?");
+    expect(order).toEqual([]);
+    deps.confirm.mockReturnValue(true);
+    await quitApp({ ...deps, listening: true });
+    expect(order).toEqual(["stop", "close"]);
+    deps.confirm.mockClear();
+    await quitApp({ ...deps, listening: false });
+    expect(deps.confirm).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    [700, 400, { width: 820, height: 520 }],
+    [700, 600, { width: 820, height: 600 }],
+    [760, 400, undefined],
+  ])("widens a %sx%s logical window for split view", async (w, h, expected) => {
+    const setSize = vi.fn(async () => {});
+    await widenForSplitView({ scaleFactor: async () => 2, innerSize: async () => ({ width: w * 2, height: h * 2 }), setSize });
+    if (expected) expect(setSize).toHaveBeenCalledWith(expected);
+    else expect(setSize).not.toHaveBeenCalled();
+  });
+
+  it("drags from the bar but not from its controls", () => {
+    const bar = document.createElement("header");
+    bar.innerHTML = `<span id="t">Zorv</span><button><svg id="icon"></svg></button><span data-scenario-menu><span id="menu"></span></span>`;
+    const at = (id: string) => bar.querySelector(`#${id}`);
+    expect(startsDrag(at("t"), 0)).toBe(true);
+    expect(startsDrag(at("t"), 2)).toBe(false);
+    expect(startsDrag(at("icon"), 0)).toBe(false);
+    expect(startsDrag(at("menu"), 0)).toBe(false);
+  });
+});

@@ -1,0 +1,49 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { mount, type Mounted } from "../answerView/dom.testutil";
+import { setUiLanguage } from "../i18n";
+import type { QuestionRecord } from "../pipeline/types";
+import { TurnRecordCard } from "./TurnRecordCard";
+
+let view: Mounted | undefined;
+beforeEach(() => setUiLanguage("en"));
+afterEach(() => view?.unmount());
+
+const record = (over: Partial<QuestionRecord>): QuestionRecord => ({
+  turnId: 1,
+  text: "so what is a closure",
+  question: "What is a closure?",
+  status: "answered",
+  commitReason: "silence",
+  committedAt: 0,
+  metrics: { turnId: 1, text: "", t0: 0, t4: 400, t5: 2400, speculationUsed: true },
+  ...over,
+});
+
+describe("TurnRecordCard", () => {
+  it("shows the heard line only when it differs from the question", () => {
+    view = mount(<TurnRecordCard record={record({})} onAsk={() => {}} onFocus={() => {}} />);
+    expect(view.byTestId("record-heard")?.textContent).toBe("Heard: so what is a closure");
+    expect(view.container.textContent).toContain("to first token 2.4s (pre-generated)");
+    view.render(<TurnRecordCard record={record({ text: "What is a closure?" })} onAsk={() => {}} onFocus={() => {}} />);
+    expect(view.byTestId("record-heard")).toBeNull();
+  });
+
+  it("writes ignored and merged records as one grey line", () => {
+    view = mount(<TurnRecordCard record={record({ status: "ignored", ignoredReason: "technical", text: "hm" })} onAsk={() => {}} onFocus={() => {}} />);
+    expect(view.container.textContent).toBe("· hm — Ignored（not a question）");
+    view.render(<TurnRecordCard record={record({ status: "merged", text: "hm" })} onAsk={() => {}} onFocus={() => {}} />);
+    expect(view.container.textContent).toBe("· hm — Merged into next");
+  });
+
+  it("asks a pending record and focuses an answered one by keyboard", () => {
+    const onAsk = vi.fn();
+    const onFocus = vi.fn();
+    view = mount(<TurnRecordCard record={record({ status: "pending" })} onAsk={onAsk} onFocus={onFocus} />);
+    view.all("button")[0].click();
+    expect(onAsk).toHaveBeenCalledWith(expect.objectContaining({ turnId: 1 }));
+    view.render(<TurnRecordCard record={record({})} onAsk={onAsk} onFocus={onFocus} />);
+    const card = view.container.firstElementChild!;
+    card.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+    expect(onFocus).toHaveBeenCalledWith("What is a closure?");
+  });
+});

@@ -1,0 +1,20 @@
+// Live workspace pieces: turn records and the helpers behind the panel.
+//   <TurnRecordCard record onAsk onFocus/>
+//   formatCloudBalance formatLatency medianSpeechToFirstMs ignoredReasonLabel answerPairs
+//   nextOpacity currentPairIndex movePairIndex isLowBalance
+export { TurnRecordCard, type TurnRecordCardProps } from "./TurnRecordCard";
+export {
+  answerPairs,
+  currentPairIndex,
+  formatCloudBalance,
+  formatLatency,
+  ignoredReasonLabel,
+  isLowBalance,
+  medianSpeechToFirstMs,
+  movePairIndex,
+  nextOpacity,
+  OpacitySteps,
+  LOW_BALANCE_SECONDS,
+} from "./format";
+export { LiveWorkspace, type LiveWorkspaceProps } from "./LiveWorkspace";
+export { SessionSummary, sessionMinutes, type SessionSummaryProps } from "./SessionSummary";
