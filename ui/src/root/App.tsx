@@ -13,7 +13,11 @@ import { isLiveScenario, type LiveScenarioId } from "../prompts";
 import { useCaptureProtection } from "../protection";
 import { ReviewDialog } from "../reviewView";
 import { PagesBar, pagesBarLastCount, useScreenshotSolving } from "../screenshotPages";
-import { hasSecret, updateSettings } from "../settings";
+import { answerSource } from "../knowledge";
+import { buildPhoneAnswers, PhoneScreenSection, screenProfileName, useScreenLink } from "../phone";
+import { cloudClient } from "../cloud";
+import { hasSecret, saveSecrets, updateSettings } from "../settings";
+import { SettingsPanel, type SettingsSaveRequest } from "../settingsPanel";
 import { HOTKEYS, useGlobalShortcuts } from "../shortcuts";
 import { applyTheme } from "../theme";
 import { LiveWorkspace } from "../workspace";
@@ -27,9 +31,9 @@ import { useLiveSession } from "./useLiveSession";
 import { log, quitApp, widenForSplitView, windowTitle } from "./windowOps";
 
 export interface AppProps {
-  /** The settings panel, built elsewhere; the root only says when it is open. */
+  /** Replaces the settings panel; the root only says when it is open. */
   renderSettings?: (open: boolean, close: () => void) => React.ReactNode;
-  /** The phone companion, built elsewhere. */
+  /** Extra phone companion chrome, if any. */
   renderPhone?: () => React.ReactNode;
 }
 
@@ -65,6 +69,12 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   const restoring = restoringFlag && account === null && (settings.provider === "zorv" || sttService === "zorv");
   const win = useMemo(() => getCurrentWindow(), []);
   const current = history.conversations.find((c) => c.id === history.currentConversationId);
+
+  const activeProfile = settings.profiles.find((p) => p.id === settings.activeProfileId);
+  const phoneAnswers = isLiveScenario(mode)
+    ? buildPhoneAnswers(messages, chat.isStreaming, (question) => answerSource(question, settings.profile.knowledgeBaseIds))
+    : [];
+  useScreenLink(cloudClient(), { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
 
   const pages = useScreenshotSolving({
     sendMessage: (text, options) => chat.sendMessage(text, options),
@@ -172,6 +182,20 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
     if (!input.trim()) return;
     void chat.sendMessage(input, { written: mode === "interview" && isWrittenQuestion(input), onStarted: () => setInput("") });
   };
+  // Keys go first so the settings never point at a key that failed to store; a throw keeps the panel open with its message.
+  const saveFromPanel = async (request: SettingsSaveRequest) => {
+    await saveSecrets(request.secrets);
+    updateSettings({
+      provider: request.provider,
+      model: request.model,
+      whisperProvider: request.whisperProvider,
+      profiles: request.profiles,
+      activeProfileId: request.activeProfileId,
+    });
+    setSettingsOpen(false);
+    setError(null);
+  };
+  const switchToCloud = () => updateSettings({ provider: "zorv", model: "zorv-answer", whisperProvider: "zorv" });
   const openHistory = (filter: ConversationFilter) => {
     setHistoryFilter(filter);
     setHistoryOpen(true);
@@ -325,13 +349,35 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
         {(!liveOpen || split) && chatColumn}
       </main>
       <ErrorToast error={error} onClose={() => setError(null)} />
-      {renderSettings?.(settingsOpen, () => setSettingsOpen(false))}
+      {renderSettings ? (
+        renderSettings(settingsOpen, () => setSettingsOpen(false))
+      ) : (
+        <SettingsPanel
+          show={settingsOpen}
+          onClose={() => setSettingsOpen(false)}
+          provider={settings.provider}
+          model={settings.model}
+          whisperProvider={sttService}
+          profiles={settings.profiles}
+          activeProfileId={settings.activeProfileId}
+          configuredSecrets={settings.configuredSecrets}
+          scenario={scenario}
+          needsSetup={settings.needsSetup}
+          onSave={saveFromPanel}
+          onSwitchToCloud={switchToCloud}
+          theme={settings.theme}
+          onThemeChange={(theme) => updateSettings({ theme })}
+          language={settings.language}
+          onLanguageChange={(language) => updateSettings({ language })}
+          views={{ phoneScreen: () => <PhoneScreenSection /> }}
+        />
+      )}
       {renderPhone?.()}
       <SignInDialog
         show={signInOpen}
         onClose={() => setSignInOpen(false)}
         usingCloud={settings.provider === "zorv" && sttService === "zorv"}
-        onSwitchToCloud={() => updateSettings({ provider: "zorv", model: "zorv-answer", whisperProvider: "zorv" })}
+        onSwitchToCloud={switchToCloud}
       />
       <HistoryPanel
         show={historyOpen}
