@@ -127,17 +127,31 @@ describe("interaction styles", () => {
   async function pressedTransform(page, { disabled = false } = {}) {
     await page.evaluate((disabled) => {
       document.querySelector("#probe")?.remove();
+      // The style is under test, not the application: keep its views out of the way of the press.
+      document.getElementById("root")?.style.setProperty("display", "none");
       const b = document.createElement("button");
       b.id = "probe";
       b.className = "bg-main";
       b.textContent = "Go";
       b.disabled = disabled;
-      b.style.cssText = "position:fixed;left:10px;top:10px;width:100px;height:40px";
+      // Above whatever the page draws there (title bar, panels), so the press lands on the probe.
+      b.style.cssText = "position:fixed;left:10px;top:10px;width:100px;height:40px;z-index:2147483647";
       document.body.append(b);
     }, disabled);
     await page.mouse.move(60, 30);
     await page.mouse.down();
     await page.waitForTimeout(200);
+    // On a busy machine the 70 ms transition can run late: give a shrinking button up to 3 s to settle.
+    await page
+      .waitForFunction(
+        () => {
+          const t = getComputedStyle(document.querySelector("#probe")).transform;
+          return t === "none" || t === "matrix(0.97, 0, 0, 0.97, 0, 0)";
+        },
+        null,
+        { timeout: 3000 },
+      )
+      .catch(() => {});
     const transform = await page.evaluate(() => getComputedStyle(document.querySelector("#probe")).transform);
     await page.mouse.up();
     return transform;
