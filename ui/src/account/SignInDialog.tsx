@@ -1,4 +1,5 @@
 import { X } from "lucide-react";
+import { useEscapeToClose } from "../lib";
 import { motion } from "motion/react";
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { SignInRateLimitError } from "../cloud";
@@ -111,20 +112,10 @@ export function SignInDialog({
     return () => clearTimeout(timer);
   }, [show, step, offerSwitch]);
 
-  useEffect(() => {
-    if (!show) return;
-    // Capture phase on the window runs before the other panels' Escape handlers; stopping it here
-    // keeps the settings panel underneath open.
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      if (legalDocRef.current) setLegalDoc(undefined);
-      else if (!busyRef.current) onCloseRef.current();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [show]);
+  useEscapeToClose(show, () => {
+    if (legalDocRef.current) setLegalDoc(undefined);
+    else if (!busyRef.current) onCloseRef.current();
+  });
 
   if (!show) return null;
 

@@ -1,4 +1,5 @@
-import { useEffect, useId, useRef, useState } from "react";
+import { useId, useState } from "react";
+import { useEscapeToClose } from "../lib";
 import { FEEDBACK_MAX_CHARS, useCloudAccount } from "../cloud";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { defaultFeedbackDeps, type FeedbackDeps } from "./deps";
@@ -35,21 +36,7 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
     }
   }
 
-  const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
-  useEffect(() => {
-    if (!show) return;
-    // Capture phase on the window runs before the other panels' Escape handlers, and stopping it
-    // here keeps the settings panel underneath from closing too.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      onCloseRef.current();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [show]);
+  useEscapeToClose(show, onClose);
 
   if (!show) return null;
 

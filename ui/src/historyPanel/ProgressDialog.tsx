@@ -1,5 +1,6 @@
 import { X } from "lucide-react";
-import { useEffect, useMemo, type ReactNode } from "react";
+import { useEscapeToClose } from "../lib";
+import { useMemo, type ReactNode } from "react";
 import type { Conversation } from "../history";
 import { bilingual_text, countLabel, uiLanguage, useUiLanguage } from "../i18n";
 import { RUBRIC, bandInfo } from "../rubric";
@@ -215,18 +216,7 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
   useUiLanguage();
   const sessions = useMemo(() => scoredSessions(conversations), [conversations]);
 
-  // Capture phase, so the dialog closes first and nothing underneath also reacts to the key.
-  useEffect(() => {
-    if (!show) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [show, onClose]);
+  useEscapeToClose(show, onClose);
 
   if (!show) return null;
   const open = (session: ScoredSession) => {

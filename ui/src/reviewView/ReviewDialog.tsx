@@ -1,4 +1,5 @@
 import { Check, Copy, Download, Loader2, RefreshCw, X } from "lucide-react";
+import { useEscapeToClose } from "../lib";
 import { useEffect, useRef, useState } from "react";
 import { hasMyAnswers, questionCount, sessionSpanLabel, type Conversation, type ReviewReport } from "../history";
 import { bilingual_text, countLabel, uiLocale, useUiLanguage } from "../i18n";
@@ -120,18 +121,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
   }, [id]);
   useEffect(() => () => clearTimeout(copiedTimer.current), []);
 
-  // Capture phase on the window, so no other Escape handler of the page sees this key press.
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      onClose();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [open, onClose]);
+  useEscapeToClose(open, onClose);
 
   if (!conversation) return null;
 

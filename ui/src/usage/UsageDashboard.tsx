@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useId, useRef, useState } from "react";
+import { useEscapeToClose } from "../lib";
 import { LoaderCircle, RefreshCw, X } from "lucide-react";
 import { fetchAdminStats } from "../cloud";
 import { bilingual_text, useUiLanguage } from "../i18n";
@@ -53,20 +54,7 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
     if (show) void load(period);
   }, [show, period, load]);
 
-  const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
-  useEffect(() => {
-    if (!show) return;
-    // Capture phase runs before the settings panel's own Escape handler; stopping here keeps it open.
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      onCloseRef.current();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [show]);
+  useEscapeToClose(show, onClose);
 
   if (!show) return null;
 
