@@ -136,7 +136,8 @@ test("a store change made just before quitting is on disk afterwards", async () 
     if (!exists || value.theme !== "light" || missing) throw "store answers are wrong";
   });
   await app.close(); // long before the automatic save would have run
-  assert.deepEqual(JSON.parse(app.readDataFile("settings.json")), { settings: { theme: "light" } });
+  // The page's own settings start-up may add its keys to the same file; ours must be there.
+  assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).settings, { theme: "light" });
 });
 
 test("a page from anywhere else gets no bridge and no command", async () => {
