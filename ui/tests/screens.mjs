@@ -1,0 +1,103 @@
+// The main states of the window, one small entry each, shared by the screenshots
+// (scripts/screenshots.sh), the accessibility tests of the built page (tests/browser/look.test.mjs)
+// and the layout test of the real program (tests/fullstack/layout.test.mjs).
+//
+//   { name: "settings-general", setup: "returning", show: (ui) => openSettings(ui, "general") }
+//
+// `setup` names the stored data a state starts from; each harness builds it its own way:
+// - "returning": a user with a Groq key and a filled history (ui/tests/fixtures/conversations.mjs);
+// - "newUser": nothing stored, provider the cloud, so the sign-in dialog opens by itself.
+// `show` brings a freshly loaded page there with the helpers every harness gives:
+//   ui.click(labels)          clicks the visible control whose accessible name, title or text is
+//                             one of `labels` (a [zh, en] pair or a string); throws when none is
+//   ui.clickSelector(css)     waits for the element and clicks it
+//   ui.type(css, text)        types into an input as a person would (React sees the change)
+//   ui.waitFor(fn, ...args)   waits until `fn` run in the page answers something truthy
+export const label = (zh, en) => [zh, en];
+
+export const SETTINGS_SECTIONS = ["account", "ai", "profile", "screen", "general", "about"];
+
+export async function openSettings(ui, section) {
+  await ui.click(label("设置", "Settings"));
+  await ui.clickSelector(`[data-section="${section}"]`);
+}
+
+const emailField = () => document.querySelector('input[type="email"]');
+
+export const STATES = [
+  { name: "first-screen", setup: "returning", show: async () => {} },
+  ...SETTINGS_SECTIONS.map((section) => ({
+    name: `settings-${section}`,
+    setup: "returning",
+    show: (ui) => openSettings(ui, section),
+  })),
+  {
+    name: "library-editor",
+    setup: "returning",
+    show: async (ui) => {
+      await openSettings(ui, "profile");
+      await ui.click(label("管理问答库", "Manage libraries"));
+    },
+  },
+  {
+    name: "feedback",
+    setup: "returning",
+    show: async (ui) => {
+      await openSettings(ui, "about");
+      await ui.click(label("问题反馈", "Feedback"));
+    },
+  },
+  // A new user is asked to sign in as soon as the page knows there is no saved session.
+  { name: "sign-in", setup: "newUser", show: (ui) => ui.waitFor(emailField) },
+  {
+    name: "sign-in-code",
+    setup: "newUser",
+    show: async (ui) => {
+      await ui.waitFor(emailField);
+      await ui.type('input[type="email"]', "new.user@example.com");
+      await ui.click(label("获取验证码", "Send code"));
+      await ui.waitFor(() => document.querySelector('input[inputmode="numeric"]'));
+    },
+  },
+  { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
+  {
+    name: "review",
+    setup: "returning",
+    show: async (ui) => {
+      await ui.click(label("历史记录", "History"));
+      await ui.clickSelector('[data-testid="history-review"]');
+      await ui.waitFor(() => document.querySelector('[data-testid="review-dialog"], [role="dialog"]'));
+    },
+  },
+];
+
+/** The states whose names start with one of `prefixes` (all when none are given). */
+export function statesMatching(prefixes = []) {
+  const states = STATES.filter((s) => prefixes.length === 0 || prefixes.some((p) => s.name.startsWith(p)));
+  if (states.length === 0) throw new Error(`no state matches ${prefixes.join(", ")}`);
+  return states;
+}
+
+// Run inside the page by each harness's ui.click and ui.type (self-contained on purpose).
+export function clickControlNamed(names) {
+  const visible = (el) => el.getClientRects().length > 0;
+  const namesOf = (el) => [el.getAttribute("aria-label"), el.getAttribute("title"), el.textContent?.trim()];
+  const controls = [...document.querySelectorAll("button, a, [role=button], [role=tab], [role=radio]")].filter(visible);
+  const hit = controls.find((el) => namesOf(el).some((n) => n && names.includes(n)));
+  hit?.click();
+  return !!hit;
+}
+
+export function typeInto(selector, text) {
+  const input = document.querySelector(selector);
+  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), "value").set;
+  setter.call(input, text);
+  input.dispatchEvent(new Event("input", { bubbles: true }));
+}
+
+export const THEMES = ["dark", "light"];
+export const LANGUAGES = ["zh", "en"];
+
+/** What the "returning" user has stored in the settings file ("settings.json", key "settings"). */
+export const RETURNING_SETTINGS = { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq" };
+export const RETURNING_SECRETS = { groq: "gsk-screens-test-key-0001" };
