@@ -280,6 +280,13 @@ void App::Impl::handle_plugin(const std::string& name, const json& args, const R
     if (auto result = global_shortcuts->handle(command, name, args)) return answer(*result);
   }
 
+  // Whether the desktop really shows the tray icon: where it does not, hiding the window would
+  // leave no way back to it.
+  if (plugin == "tray" && command == "is_shown") {
+    const std::string id = a.text("id");
+    return answer(CommandResult::success(id == kTrayId && tray.is_shown()));
+  }
+
   if (plugin == "resources" && command == "close") {
     const long rid = a.number("rid");
     if (a.error.empty()) stores->close(rid);

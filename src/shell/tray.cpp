@@ -12,6 +12,7 @@ std::optional<std::string> TrayController::setup(TrayIconFactory& factory, const
 }
 
 std::optional<std::string> TrayController::set_language(const std::string& lang) {
+  language_ = lang;
   const auto items = tray_menu_items(lang);
   if (!icon_) return std::nullopt;
   return icon_->set_menu(items);

@@ -1,6 +1,7 @@
 #pragma once
 // The tray icon: its menu follows the page's language, a left click (on release) or the
-// "show" item brings the main window back, "quit" ends the program.
+// "show" item brings the main window back, "quit" ends the program. Whether the desktop really
+// shows the icon is known, so the page never hides the window where nothing can bring it back.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@ class TrayIcon {
   virtual ~TrayIcon() = default;
   // Replaces the whole menu. Returns an error description on failure.
   virtual std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) = 0;
+  // True while a tray host on the desktop shows the icon.
+  virtual bool is_shown() const = 0;
 };
 
 class TrayIconFactory {
@@ -56,13 +59,19 @@ class TrayController {
   void on_menu(const std::string& item_id);
   void on_event(const TrayEvent& event);
   bool has_icon() const { return icon_ != nullptr; }
+  bool is_shown() const { return icon_ && icon_->is_shown(); }
+  // The interface language the page last asked for ("" until it asks); the shell's own dialogs
+  // speak it too.
+  const std::string& language() const { return language_; }
 
  private:
   TrayActions actions_;
   std::unique_ptr<TrayIcon> icon_;
+  std::string language_;
 };
 
-// The tray of this desktop (an application indicator, falling back to an embedded status icon).
+// The tray of this desktop: a StatusNotifierItem of our own while a StatusNotifier host runs,
+// otherwise an embedded (XEmbed) status icon; it follows hosts that come and go.
 std::unique_ptr<TrayIconFactory> make_desktop_tray_factory();
 
 }  // namespace zorv::shell

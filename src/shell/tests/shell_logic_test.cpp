@@ -11,6 +11,7 @@
 #include "shell/opener_scope.h"
 #include "shell/tray.h"
 #include "shell/tray_menu.h"
+#include "shell/tray_pixmap.h"
 #include "shell/window_state.h"
 
 namespace zorv::shell {
@@ -156,11 +157,13 @@ TEST(TrayMenu, EnglishOnlyForExactlyEn) {
 struct FakeTray : TrayIcon {
   std::vector<std::vector<TrayMenuItem>>* menus;
   std::optional<std::string> fail;
+  bool shown = false;
   std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) override {
     if (fail) return fail;
     menus->push_back(items);
     return std::nullopt;
   }
+  bool is_shown() const override { return shown; }
 };
 
 struct FakeTrayFactory : TrayIconFactory {
@@ -216,6 +219,14 @@ TEST(Tray, StartsChineseFollowsThePageAndKeepsItsTooltip) {
   EXPECT_FALSE(quit_code);
   factory.on_menu("quit");
   EXPECT_EQ(quit_code, 0);
+}
+
+TEST(TrayPixmap, RgbaRowsBecomeArgbWithoutTheRowPadding) {
+  // Two rows of two pixels, each row padded to 12 bytes as image libraries do.
+  const std::uint8_t rgba[] = {1, 2, 3, 4, 5, 6, 7, 8, 0xEE, 0xEE, 0xEE, 0xEE,
+                               9, 10, 11, 12, 13, 14, 15, 16, 0xEE, 0xEE, 0xEE, 0xEE};
+  const std::vector<std::uint8_t> argb = {4, 1, 2, 3, 8, 5, 6, 7, 12, 9, 10, 11, 16, 13, 14, 15};
+  EXPECT_EQ(rgba_to_argb(rgba, 2, 2, 12), argb);
 }
 
 TEST(WindowState, RoundTripKeepsOtherWindowsAndRejectsDamagedEntries) {

@@ -1,8 +1,9 @@
 // The window chrome that replaces the system title bar.
 import { History, Mic, MicOff, Minus, Settings, SquareArrowDown, X } from "lucide-react";
-import type { MouseEvent, ReactNode } from "react";
+import { useCallback, useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { bilingual_text } from "../i18n";
 import { ScenarioMenu } from "../listeningControls";
+import { isTrayIconShown } from "../native";
 import type { LiveScenarioId } from "../prompts";
 import { startsDrag } from "./windowOps";
 
@@ -22,7 +23,7 @@ export interface TitleBarProps {
   onStartDrag(): void;
 }
 
-function BarButton({ label, title, onClick, active, children }: { label: string; title?: string; onClick(): void; active?: boolean; children: ReactNode }) {
+function BarButton({ label, title, onClick, onHover, active, children }: { label: string; title?: string; onClick(): void; onHover?(): void; active?: boolean; children: ReactNode }) {
   return (
     <button
       type="button"
@@ -30,6 +31,8 @@ function BarButton({ label, title, onClick, active, children }: { label: string;
       title={title ?? label}
       aria-pressed={active}
       onClick={onClick}
+      onMouseEnter={onHover}
+      onFocus={onHover}
       className={`rounded p-1.5 hover:bg-white/10 ${active ? "bg-white/15 text-sky-300" : "text-neutral-300"}`}
     >
       {children}
@@ -37,7 +40,25 @@ function BarButton({ label, title, onClick, active, children }: { label: string;
   );
 }
 
+/**
+ * Whether a tray icon can bring a hidden window back, asked again before each use: a tray host
+ * may come or go while the program runs.
+ */
+function useTrayIconShown(): [boolean, () => Promise<boolean>] {
+  const [shown, setShown] = useState(true);
+  const check = useCallback(async () => {
+    const now = await isTrayIconShown();
+    setShown(now);
+    return now;
+  }, []);
+  useEffect(() => void check(), [check]);
+  return [shown, check];
+}
+
 export function TitleBar(props: TitleBarProps) {
+  const [trayShown, checkTray] = useTrayIconShown();
+  // Without a tray icon a hidden window could never come back: minimise it instead.
+  const hideToTray = async () => ((await checkTray()) ? props.onHide() : props.onMinimize());
   const onMouseDown = (e: MouseEvent) => {
     if (startsDrag(e.target, e.button)) props.onStartDrag();
   };
@@ -66,8 +87,13 @@ export function TitleBar(props: TitleBarProps) {
       </BarButton>
       <BarButton
         label={bilingual_text("收到托盘", "Hide to tray")}
-        title={bilingual_text("收到托盘（点击右下角托盘图标恢复）", "Hide to tray (click the tray icon to restore)")}
-        onClick={props.onHide}
+        title={
+          trayShown
+            ? bilingual_text("收到托盘（点击右下角托盘图标恢复）", "Hide to tray (click the tray icon to restore)")
+            : bilingual_text("收到托盘（此桌面没有显示托盘图标，将改为最小化）", "Hide to tray (this desktop shows no tray icon, so the window is minimized instead)")
+        }
+        onClick={() => void hideToTray()}
+        onHover={() => void checkTray()}
       >
         <SquareArrowDown size={15} />
       </BarButton>
