@@ -15,6 +15,8 @@
 #include "shell/app_impl.h"
 #include "shell/app_paths.h"
 #include "shell/bridge_script.h"
+#include "shell/script_dialogs.h"
+#include "shell/window_resize_border.h"
 
 namespace zorv::shell {
 namespace {
@@ -280,10 +282,14 @@ void App::Impl::build_window() {
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(top, rgba);
     gtk_widget_set_app_paintable(top, TRUE);
   }
-  gtk_container_add(GTK_CONTAINER(top), GTK_WIDGET(view));
+  GtkWidget* content = GTK_WIDGET(view);
+  // Without the window manager's frame the window brings its own resize border.
+  if (config.window.resizable && !config.window.decorations) content = with_resize_border(w, content);
+  gtk_container_add(GTK_CONTAINER(top), content);
   g_signal_connect(top, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(top, "window-state-event", G_CALLBACK(on_window_state), this);
   window = std::make_unique<MainWindow>(*this, top, view);
+  answer_script_dialogs(view, w, [this] { return tray.language(); });
 
   // The remembered size, position and maximised state, when there are any.
   if (auto saved = load_window_state(app_config_dir() / kWindowStateFile, config.window.label)) {
@@ -293,7 +299,7 @@ void App::Impl::build_window() {
   } else if (config.window.maximized) {
     gtk_window_maximize(w);
   }
-  gtk_widget_show_all(GTK_WIDGET(view));
+  gtk_widget_show_all(content);
   if (config.window.visible) {
     gtk_widget_show(top);
     if (config.window.focus) gtk_window_present(w);

@@ -128,6 +128,8 @@ export async function startApp({
         Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1)))
           .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
       const answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
+      // A dialog of the page (alert, confirm) opened meanwhile: the driver answers null at once.
+      if (answer === null) return null;
       if (!answer.ok) throw new PageError(answer.error);
       return answer.value;
     },
@@ -163,7 +165,8 @@ export async function startApp({
       for (let i = 0; i < 50 && programPid && alive(programPid); i++) await sleep(100);
       if (programPid && alive(programPid)) process.kill(programPid, "SIGKILL");
       driver.kill("SIGTERM");
-      await new Promise((r) => (driver.exitCode !== null ? r() : driver.once("exit", r)));
+      // A second close finds the driver ended already, by its own exit or by our signal.
+      await new Promise((r) => (driver.exitCode !== null || driver.signalCode !== null ? r() : driver.once("exit", r)));
     },
     readDataFile(...parts) {
       const file = path.join(dataHome, "com.zorv.ai", ...parts);

@@ -9,6 +9,7 @@
 #include "shell/assets.h"
 #include "shell/event_hub.h"
 #include "shell/opener_scope.h"
+#include "shell/resize_edge.h"
 #include "shell/tray.h"
 #include "shell/tray_menu.h"
 #include "shell/tray_pixmap.h"
@@ -227,6 +228,22 @@ TEST(TrayPixmap, RgbaRowsBecomeArgbWithoutTheRowPadding) {
                                9, 10, 11, 12, 13, 14, 15, 16, 0xEE, 0xEE, 0xEE, 0xEE};
   const std::vector<std::uint8_t> argb = {4, 1, 2, 3, 8, 5, 6, 7, 12, 9, 10, 11, 16, 13, 14, 15};
   EXPECT_EQ(rgba_to_argb(rgba, 2, 2, 12), argb);
+}
+
+TEST(ResizeBorder, EdgesAndCornersOfA400By500Window) {
+  using E = ResizeEdge;
+  struct Case {
+    int x, y;
+    std::optional<ResizeEdge> edge;
+  } cases[] = {
+      {200, 250, std::nullopt}, {5, 250, std::nullopt}, {200, 494, std::nullopt},  // inside, just past the border
+      {0, 0, E::NorthWest},     {399, 0, E::NorthEast}, {0, 499, E::SouthWest},    {399, 499, E::SouthEast},
+      {200, 0, E::North},       {200, 499, E::South},   {0, 250, E::West},         {399, 250, E::East},
+      {4, 250, E::West},        {395, 250, E::East},                                // the border's last pixel
+      {15, 1, E::NorthWest},    {16, 1, E::North},      {1, 15, E::NorthWest},     // corners reach along the edge
+      {398, 484, E::SouthEast}, {398, 483, E::East},    {-1, 0, std::nullopt},     {400, 250, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resize_edge_at(c.x, c.y, 400, 500), c.edge) << c.x << "," << c.y;
 }
 
 TEST(WindowState, RoundTripKeepsOtherWindowsAndRejectsDamagedEntries) {
