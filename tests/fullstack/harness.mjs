@@ -6,7 +6,8 @@
 //   await app.close();
 //
 // Each app gets its own configuration and data folders under `profile` (reuse one profile to
-// test what survives a restart) and, with `settings`, a deployment-settings override file.
+// test what survives a restart), with `settings` a deployment-settings override file and with
+// `pageSettings` the page's own settings ("settings.json", key "settings") to start from.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, writeFileSync, existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:net";
@@ -67,6 +68,7 @@ function alive(pid) {
 export async function startApp({
   profile = newProfile(),
   settings,
+  pageSettings,
   env = {},
   timeoutMs = 30000,
   program = programPath, // another copy of the program, for tests that change the program file
@@ -75,6 +77,13 @@ export async function startApp({
   const dataHome = path.join(profile, "data");
   mkdirSync(configHome, { recursive: true });
   mkdirSync(dataHome, { recursive: true });
+  if (pageSettings) {
+    mkdirSync(path.join(dataHome, "com.zorv.ai"), { recursive: true });
+    writeFileSync(
+      path.join(dataHome, "com.zorv.ai", "settings.json"),
+      JSON.stringify({ migratedFromV0: true, settings: pageSettings }),
+    );
+  }
   const childEnv = { ...process.env, XDG_CONFIG_HOME: configHome, XDG_DATA_HOME: dataHome, ...env };
   if (settings) {
     const file = path.join(profile, "settings-override.json");

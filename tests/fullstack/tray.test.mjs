@@ -10,8 +10,8 @@ import {
 } from "./desktop.mjs";
 
 // Programs and hosts a test started end with it, the program first.
-async function open(t) {
-  const app = await startApp();
+async function open(t, options) {
+  const app = await startApp(options);
   t.after(() => app.close());
   return app;
 }
@@ -112,7 +112,7 @@ test("in an XEmbed tray: tooltip, left-click release shows the window, right cli
 
 test("under a StatusNotifier host: our own item answers Activate, exports its menu and its tooltip", async (t) => {
   const panel = await host(t, startXfcePanel);
-  const app = await open(t);
+  const app = await open(t, { pageSettings: { language: "en" } });
   const main = await mainWindow(app);
   await until(() => isShown(app), "the item shown by the host");
   const service = `org.kde.StatusNotifierItem-${app.pid}-1`;
@@ -125,11 +125,12 @@ test("under a StatusNotifier host: our own item answers Activate, exports its me
       "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", property);
   const layout = () =>
     gdbus("--dest", service, "--object-path", "/MenuBar", "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "@as []");
-  assert.match(item("ToolTip"), /'Zorv AI'/);
   assert.match(item("ItemIsMenu"), /false/);
-  assert.match(layout(), /'label': <'显示 Zorv'>.*'label': <'退出'>/s);
-  assert.equal(await app.invoke("set_tray_language", { lang: "en" }), null);
-  await until(() => /'label': <'Show Zorv'>.*'label': <'Quit'>/s.test(layout()), "the English menu");
+  // The page tells the shell its language once its settings are loaded.
+  await until(() => /'label': <'Show Zorv'>.*'label': <'Quit'>/s.test(layout()), "the menu in the page's English");
+  assert.match(item("ToolTip"), /'Zorv AI'/);
+  assert.equal(await app.invoke("set_tray_language", { lang: "zh" }), null);
+  await until(() => /'label': <'显示 Zorv'>.*'label': <'退出'>/s.test(layout()), "the Chinese menu");
   assert.match(item("ToolTip"), /'Zorv AI'/);
 
   const area = await xfceTrayArea(panel);
@@ -138,10 +139,10 @@ test("under a StatusNotifier host: our own item answers Activate, exports its me
   await pressAndRelease(at, main);
 
   await hideThroughPage(app, main);
-  await chooseFromMenu(at, area.pid, 0); // "Show Zorv", drawn by the host from the exported menu
+  await chooseFromMenu(at, area.pid, 0); // "显示 Zorv", drawn by the host from the exported menu
   await until(() => isViewable(main) && activeWindow() === main, "the window shown by the menu");
 
-  await chooseFromMenu(at, area.pid, 1); // "Quit"
+  await chooseFromMenu(at, area.pid, 1); // "退出"
   await until(() => !alive(app.pid), "the program ended by the menu's Quit");
 });
 

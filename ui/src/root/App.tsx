@@ -19,6 +19,7 @@ import { cloudClient } from "../cloud";
 import { hasSecret, saveSecrets, updateSettings } from "../settings";
 import { SettingsPanel, type SettingsSaveRequest } from "../settingsPanel";
 import { HOTKEYS, useGlobalShortcuts } from "../shortcuts";
+import { updateTrayLanguage } from "../nativeErrors";
 import { applyTheme } from "../theme";
 import { LiveWorkspace } from "../workspace";
 import { ErrorToast, useTimedError } from "./ErrorToast";
@@ -92,7 +93,10 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
     applyTheme(settings.theme);
   }, [settings.isInitialized, settings.theme]);
   useEffect(() => {
-    if (settings.isInitialized) setUiLanguage(settings.language);
+    if (!settings.isInitialized) return;
+    setUiLanguage(settings.language);
+    // The tray menu and the shell's own dialogs speak the page's language.
+    void updateTrayLanguage(settings.language);
   }, [settings.isInitialized, settings.language]);
 
   const title = windowTitle(discreet);
