@@ -5,6 +5,8 @@
 #include <libdbusmenu-glib/server.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "shell/tray_pixmap.h"
 
 namespace zorv::shell {
@@ -207,20 +209,27 @@ void StatusNotifierItem::register_with_watcher() {
                          pending_, &StatusNotifierItem::on_registered, this);
 }
 
-void StatusNotifierItem::on_registered(GObject* bus, GAsyncResult* result, gpointer data) {
+namespace {
+
+// The reply of a call to the watcher (nullptr when it failed), or nothing when the call was
+// cancelled because the item is gone.
+std::optional<GVariant*> watcher_reply(GObject* bus, GAsyncResult* result) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    g_error_free(error);
-    return;
-  }
+  const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error) g_error_free(error);
+  if (cancelled) return std::nullopt;
+  return reply;
+}
+
+}  // namespace
+
+void StatusNotifierItem::on_registered(GObject* bus, GAsyncResult* result, gpointer data) {
+  const auto reply = watcher_reply(bus, result);
+  if (!reply) return;
   auto* self = static_cast<StatusNotifierItem*>(data);
-  if (!reply) {
-    g_error_free(error);
-    self->set_presence(Presence::Absent);
-    return;
-  }
-  g_variant_unref(reply);
+  if (!*reply) return self->set_presence(Presence::Absent);
+  g_variant_unref(*reply);
   self->ask_for_host();
 }
 
@@ -234,22 +243,16 @@ void StatusNotifierItem::ask_for_host() {
 }
 
 void StatusNotifierItem::on_host_answer(GObject* bus, GAsyncResult* result, gpointer data) {
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    g_error_free(error);
-    return;
-  }
+  const auto reply = watcher_reply(bus, result);
+  if (!reply) return;
   auto* self = static_cast<StatusNotifierItem*>(data);
   bool host = false;
-  if (reply) {
+  if (*reply) {
     GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
+    g_variant_get(*reply, "(v)", &value);
     host = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
     g_variant_unref(value);
-    g_variant_unref(reply);
-  } else {
-    g_error_free(error);
+    g_variant_unref(*reply);
   }
   self->set_presence(host ? Presence::Shown : Presence::Absent);
 }

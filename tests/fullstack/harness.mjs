@@ -56,7 +56,8 @@ function childrenOf(pid) {
   }
 }
 
-function alive(pid) {
+/** Whether the process `pid` still runs. */
+export function alive(pid) {
   try {
     process.kill(pid, 0);
     return true;

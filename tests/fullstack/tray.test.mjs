@@ -3,7 +3,7 @@
 // host at all, and hosts that come and go while the program runs.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { startApp } from "./harness.mjs";
+import { alive, startApp } from "./harness.mjs";
 import {
   activeWindow, centre, gdbus, geometry, isViewable, mainWindow, moveTo, registeredItems, sleep, startTrayer,
   startXfcePanel, until, viewableWindowsOfType, windowsOf, wmState, xdotool, xfceTrayArea,
@@ -22,14 +22,6 @@ async function host(t, start) {
 }
 
 const isShown = (app) => app.invoke("plugin:tray|is_shown", { id: "main" });
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch {
-    return false;
-  }
-};
 
 /** Clicks the page's own "Hide to tray" button. */
 function pressHideToTray(app) {

@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { startApp, newProfile } from "./harness.mjs";
+import { alive, startApp, newProfile } from "./harness.mjs";
 import { fakeProvider, openListeningApp, clickLiveToggle } from "./listening_app.mjs";
 import {
   activeWindow, geometry, mainWindow, managedWindowsOf, moveTo, property, sleep, until, windowName, xdotool,
@@ -16,14 +16,6 @@ async function open(t, options) {
   t.after(() => app.close());
   return app;
 }
-const alive = (pid) => {
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch {
-    return false;
-  }
-};
 
 /** Presses the left button at `from`, drags by `by` and lets go, as a hand on a mouse would. */
 async function drag(from, by) {
