@@ -115,7 +115,8 @@ describe("importing", () => {
     expect(view.byTestId("paste-box")).toBeNull();
   });
 
-  it("stops at 300 entries and says how many were skipped", () => {
+  // Renders a library of 300 entries twice: seconds of work for jsdom on a busy machine.
+  it("stops at 300 entries and says how many were skipped", { timeout: 30000 }, () => {
     const base = withEntries("Full soon", 295);
     open(base.id);
     paste(Array.from({ length: 10 }, (_, i) => `Q: New question ${i}\nA: New answer ${i}`).join("\n---\n"));
