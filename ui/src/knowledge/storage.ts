@@ -8,11 +8,13 @@ import type { KnowledgeBase } from "./types";
 export const KNOWLEDGE_FILE = "knowledge.json";
 export const KNOWLEDGE_KEY = "bases";
 export const LOCAL_KNOWLEDGE_KEY = "zorv_ai_knowledge";
+/** The store plugin writes the file this long after the last change, coalescing bursts. */
+export const KNOWLEDGE_AUTOSAVE_MS = 200;
 
 let opening: Promise<Store> | undefined;
 
 function openStore(): Promise<Store> {
-  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {} }).catch((error) => {
+  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS }).catch((error) => {
     opening = undefined; // a later call may try again
     throw error;
   });

@@ -76,6 +76,9 @@ describe("inside the desktop shell", () => {
     await Promise.all([kb.loadKnowledge(), kb.loadKnowledge()]);
     expect(kb.knowledgeSnapshot().map((l) => l.id)).toEqual(["kb-1"]);
     expect(shell.calls.filter((c) => c.cmd === "plugin:store|get")).toHaveLength(1);
+    expect(shell.calls.filter((c) => c.cmd === "plugin:store|load").map((c) => c.args)).toEqual([
+      { path: "knowledge.json", defaults: {}, autoSave: 200 },
+    ]);
 
     const created = kb.createLibrary("面试");
     await vi.waitFor(() => expect(bases()?.map((l) => l.name)).toEqual(["Mine", "面试"]));
