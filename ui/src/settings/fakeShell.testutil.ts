@@ -1,6 +1,7 @@
 // A small stand-in for the desktop shell's bridge in unit tests: an in-memory credential store,
 // the store plugin's files and the app version, with recorded calls and injectable failures.
 import type { DeploymentSettings } from "../native";
+import { fakeArgsError } from "../../tests/fakes/commandArgs.mjs";
 
 export interface FakeShell {
   secrets: Map<string, string>;
@@ -29,6 +30,8 @@ export function installFakeShell(settings: Partial<DeploymentSettings> = {}): Fa
       failure.left--;
       throw failure.message;
     }
+    const argsError = fakeArgsError(cmd, args); // what the shell would refuse or ignore
+    if (argsError) throw argsError;
     switch (cmd) {
       case "get_secret":
         return secrets.get(args.name as string) ?? null;

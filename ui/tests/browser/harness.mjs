@@ -6,6 +6,7 @@ import { readFileSync, statSync, accessSync, constants, createReadStream } from 
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { fakeArgsError } from "../fakes/commandArgs.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const DIST = path.resolve(here, "../../dist");
@@ -95,6 +96,7 @@ export async function launchBrowser() {
  * Stands in for the desktop shell's window.__ZORV__. Every invoke is recorded in `calls` and
  * answered Node-side: by a handler given with `handle`, else by the built-in store plugin,
  * secret store and app version, else rejected with "Command <name> not found" as the shell does.
+ * Own commands are first checked against the shell's argument table (../fakes/commandArgs.mjs).
  */
 export class FakeBridge {
   /**
@@ -142,6 +144,9 @@ export class FakeBridge {
     const handler = this.handlers.get(cmd);
     try {
       if (!handler) throw `Command ${cmd} not found`;
+      // An own command called with arguments the shell would refuse (or ignore) fails here too.
+      const argsError = fakeArgsError(cmd, args);
+      if (argsError) throw argsError;
       const value = await handler(args, this);
       return { ok: true, value: value === undefined ? null : value };
     } catch (error) {
