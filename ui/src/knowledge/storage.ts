@@ -1,7 +1,7 @@
 // Where the libraries live: the "knowledge.json" store file inside the desktop shell, local
 // storage in a plain browser.
 import { isInShell, loadStore, type Store } from "../native";
-import { readLocal, writeLocal } from "../lib";
+import { keepLocalAside, readLocal, writeLocal } from "../lib";
 import { normalizeLibraries } from "./normalize";
 import type { KnowledgeBase } from "./types";
 
@@ -12,23 +12,47 @@ export const LOCAL_KNOWLEDGE_KEY = "zorv_ai_knowledge";
 export const KNOWLEDGE_AUTOSAVE_MS = 200;
 
 let opening: Promise<Store> | undefined;
+// The name the shell kept a damaged file under, until a read has handed it on.
+let unreportedKeptAside: string | undefined;
 
 function openStore(): Promise<Store> {
-  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS }).catch((error) => {
-    opening = undefined; // a later call may try again
-    throw error;
-  });
+  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS }).then(
+    (store) => {
+      unreportedKeptAside = store.keptAside;
+      return store;
+    },
+    (error) => {
+      opening = undefined; // a later call may try again
+      throw error;
+    },
+  );
   return opening;
 }
 
-/** The stored libraries, normalised; rejects when the store cannot be read. */
-export async function readLibraries(): Promise<KnowledgeBase[]> {
+export interface StoredLibraries {
+  libraries: KnowledgeBase[];
+  /** Where a damaged copy was kept aside before starting empty (reported by one read only). */
+  keptAside?: string;
+}
+
+/** The stored libraries, normalised; rejects when the store cannot be read (try again later). */
+export async function readLibraries(): Promise<StoredLibraries> {
   if (!isInShell()) {
     const text = readLocal(LOCAL_KNOWLEDGE_KEY);
-    return text === null ? [] : normalizeLibraries(JSON.parse(text));
+    if (text === null) return { libraries: [] };
+    try {
+      return { libraries: normalizeLibraries(JSON.parse(text)) };
+    } catch {
+      const keptAside = keepLocalAside(LOCAL_KNOWLEDGE_KEY);
+      if (!keptAside) throw new Error("the unreadable libraries could not be kept aside");
+      return { libraries: [], keptAside };
+    }
   }
   const store = await openStore();
-  return normalizeLibraries(await store.get(KNOWLEDGE_KEY));
+  const libraries = normalizeLibraries(await store.get(KNOWLEDGE_KEY));
+  const keptAside = unreportedKeptAside;
+  unreportedKeptAside = undefined;
+  return { libraries, keptAside };
 }
 
 /** Stores the libraries; rejects when the shell refuses (local storage failures are ignored). */

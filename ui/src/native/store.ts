@@ -7,6 +7,11 @@ import { invoke } from "./core";
  */
 export interface Store {
   readonly path: string;
+  /**
+   * Set when the file held no JSON object: the shell kept it aside under this name (in the same
+   * folder) and the store started empty.
+   */
+  readonly keptAside?: string;
   get<T>(key: string): Promise<T | undefined>;
   set(key: string, value: unknown): Promise<void>;
   has(key: string): Promise<boolean>;
@@ -22,14 +27,24 @@ export interface StoreOptions {
   autoSave?: number | boolean;
 }
 
+// How the shell answers a load whose file it had to move out of the way.
+const KEPT_ASIDE = /; kept aside as (\S+)$/;
+
+/** Opens a store file; rejects with the shell's message when the file cannot be read. */
 export async function loadStore(path: string, options: StoreOptions = {}): Promise<Store> {
-  const rid = await invoke<number>("plugin:store|load", {
-    path,
-    defaults: options.defaults ?? {},
-    autoSave: options.autoSave ?? 100,
-  });
+  const args = { path, defaults: options.defaults ?? {}, autoSave: options.autoSave ?? 100 };
+  let rid: number;
+  let keptAside: string | undefined;
+  try {
+    rid = await invoke<number>("plugin:store|load", args);
+  } catch (error) {
+    keptAside = typeof error === "string" ? KEPT_ASIDE.exec(error)?.[1] : undefined;
+    if (!keptAside) throw error;
+    rid = await invoke<number>("plugin:store|load", args); // the file is out of the way: an empty store
+  }
   return {
     path,
+    keptAside,
     async get<T>(key: string) {
       const [value, exists] = await invoke<[unknown, boolean]>("plugin:store|get", { rid, key });
       return exists ? (value as T) : undefined;

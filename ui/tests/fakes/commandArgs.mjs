@@ -95,6 +95,7 @@ export function ignoredKeys(cmd, args) {
  * shell would ignore. Undefined when the call is well formed.
  */
 export function fakeArgsError(cmd, args) {
+  if (!OWN_COMMAND_ARGS[cmd]) return undefined;
   const plain = args === undefined ? {} : JSON.parse(JSON.stringify(args));
   const error = shellArgsError(cmd, plain);
   if (error) return error;
