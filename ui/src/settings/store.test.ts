@@ -179,18 +179,22 @@ describe("when the stored settings cannot be read", () => {
     expect((storedSettings().profiles as { resume: string }[])[0].resume).toBe("Ten years of firmware");
   });
 
-  it("goes on with the defaults after three failed reads, saving nothing until a read works", async () => {
+  it("goes on with the defaults after three failed reads, in the page's language, saving nothing until a read works", async () => {
+    const chinese = { ...mine, language: "zh" };
+    settingsFile().set("settings", chinese);
     shell.failWhen((cmd) => cmd === "plugin:store|load", "failed to read store settings.json: Input/output error", 4);
     const { page } = await startWithNotices();
+    page.updateSettings({ autoAsk: false }); // before the fallback
     await vi.advanceTimersByTimeAsync(500 + 2000);
-    expect([page.settingsInitialized(), page.currentSettings().provider]).toEqual([true, "zorv"]);
-    page.updateSettings({ autoAsk: false });
+    expect([page.settingsInitialized(), page.currentSettings().provider, page.currentSettings().language]).toEqual([true, "zorv", "en"]);
+    page.updateSettings({ theme: "dark" });
     await vi.advanceTimersByTimeAsync(5000); // the fourth read fails too
-    expect(storedSettings()).toEqual(mine);
+    expect(storedSettings()).toEqual(chinese);
 
     await vi.advanceTimersByTimeAsync(15000);
-    expect(storedSettings()).toMatchObject({ provider: "deepseek", language: "en", autoAsk: false });
-    expect(page.currentSettings()).toMatchObject({ provider: "deepseek", autoAsk: false });
+    // The user's two edits over the stored settings; the page's own fallback language is no edit.
+    expect(storedSettings()).toMatchObject({ provider: "deepseek", language: "zh", autoAsk: false, theme: "dark" });
+    expect(page.currentSettings()).toMatchObject({ provider: "deepseek", language: "zh", autoAsk: false, theme: "dark" });
   });
 
   it("a damaged file is kept aside and named to the user, and the settings start afresh", async () => {

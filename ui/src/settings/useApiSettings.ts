@@ -70,8 +70,10 @@ async function start(): Promise<void> {
     log.error("Failed to load settings", error);
     if (attempt === 1) showNotice(retryingNotice("settings"));
     if (attempt === SETTINGS_FALLBACK_AFTER) {
-      // The page is usable meanwhile, in the language it already shows.
-      publish({ settings: { ...currentSettings(), language: uiLanguage() }, configuredSecrets: secretPresence(), isInitialized: true });
+      // The page is usable meanwhile, in the language it already shows; that is no edit of the user's.
+      const language = uiLanguage();
+      if (editsBase) editsBase = { ...editsBase, language };
+      publish({ settings: { ...currentSettings(), language }, configuredSecrets: secretPresence(), isInitialized: true });
     }
   });
   settingsRead = true;
