@@ -7,7 +7,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "n
 import path from "node:path";
 import { newProfile } from "./harness.mjs";
 import { fakeProvider, openListeningApp, sleep } from "./listening_app.mjs";
-import { startCountingServer } from "../../ui/tests/fakes/countingServer.mjs";
+import { pictureOutcome, startCountingServer } from "../../ui/tests/fakes/countingServer.mjs";
 
 const closing = [];
 after(async () => {
@@ -71,17 +71,7 @@ test("an answer's pictures and links reach no host until a link is clicked, and 
   assert.deepEqual(shown, { imgs: 0, pictures: [pictured] });
 
   // A picture put into the document by other means is refused by the policy.
-  const injected = await app.run(
-    (src) =>
-      new Promise((resolve) => {
-        const img = new Image();
-        img.onload = () => resolve("loaded");
-        img.onerror = () => resolve("refused");
-        img.src = src;
-        document.body.append(img);
-      }),
-    `https://127.0.0.1:${collector.port}/injected.png`,
-  );
+  const injected = await app.run(pictureOutcome, `https://127.0.0.1:${collector.port}/injected.png`);
   assert.equal(injected, "refused");
 
   // Clicking the picture's link and the answer's own link: both open outside.

@@ -1,6 +1,6 @@
 // Where the libraries live: the "knowledge.json" store file inside the desktop shell, local
 // storage in a plain browser.
-import { isInShell, loadStore, type Store } from "../native";
+import { isInShell, sharedStore } from "../native";
 import { keepLocalAside, readLocal, writeLocal } from "../lib";
 import { normalizeLibraries } from "./normalize";
 import type { KnowledgeBase } from "./types";
@@ -11,23 +11,7 @@ export const LOCAL_KNOWLEDGE_KEY = "zorv_ai_knowledge";
 /** The store plugin writes the file this long after the last change, coalescing bursts. */
 export const KNOWLEDGE_AUTOSAVE_MS = 200;
 
-let opening: Promise<Store> | undefined;
-// The name the shell kept a damaged file under, until a read has handed it on.
-let unreportedKeptAside: string | undefined;
-
-function openStore(): Promise<Store> {
-  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS }).then(
-    (store) => {
-      unreportedKeptAside = store.keptAside;
-      return store;
-    },
-    (error) => {
-      opening = undefined; // a later call may try again
-      throw error;
-    },
-  );
-  return opening;
-}
+const knowledgeStore = sharedStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS });
 
 export interface StoredLibraries {
   libraries: KnowledgeBase[];
@@ -48,11 +32,8 @@ export async function readLibraries(): Promise<StoredLibraries> {
       return { libraries: [], keptAside };
     }
   }
-  const store = await openStore();
-  const libraries = normalizeLibraries(await store.get(KNOWLEDGE_KEY));
-  const keptAside = unreportedKeptAside;
-  unreportedKeptAside = undefined;
-  return { libraries, keptAside };
+  const libraries = normalizeLibraries(await (await knowledgeStore.open()).get(KNOWLEDGE_KEY));
+  return { libraries, keptAside: knowledgeStore.takeKeptAside() };
 }
 
 /** Stores the libraries; rejects when the shell refuses (local storage failures are ignored). */
@@ -61,6 +42,5 @@ export async function writeLibraries(libraries: KnowledgeBase[]): Promise<void> 
     writeLocal(LOCAL_KNOWLEDGE_KEY, JSON.stringify(libraries));
     return;
   }
-  const store = await openStore();
-  await store.set(KNOWLEDGE_KEY, libraries);
+  await (await knowledgeStore.open()).set(KNOWLEDGE_KEY, libraries);
 }

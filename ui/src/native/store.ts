@@ -56,3 +56,33 @@ export async function loadStore(path: string, options: StoreOptions = {}): Promi
     save: () => invoke("plugin:store|save", { rid }),
   };
 }
+
+/**
+ * One store file shared by a module for the page's life: opened at the first `open()`, the same
+ * handle for later calls, opened again after a failed open. `takeKeptAside()` hands the name of a
+ * kept-aside damaged file to one caller only, so the user is told once.
+ */
+export function sharedStore(path: string, options: StoreOptions) {
+  let opening: Promise<Store> | undefined;
+  let keptAside: string | undefined;
+  return {
+    open(): Promise<Store> {
+      opening ??= loadStore(path, options).then(
+        (store) => {
+          keptAside = store.keptAside;
+          return store;
+        },
+        (error) => {
+          opening = undefined; // a later call may try again
+          throw error;
+        },
+      );
+      return opening;
+    },
+    takeKeptAside(): string | undefined {
+      const name = keptAside;
+      keptAside = undefined;
+      return name;
+    },
+  };
+}

@@ -1,4 +1,4 @@
-import { isInShell, loadStore, type Store } from "../native";
+import { isInShell, sharedStore, type Store } from "../native";
 import { detectUiLanguage, LANGUAGE_KEY } from "../i18n";
 import { keepLocalAside, readLocal, writeLocal } from "../lib";
 import { Logger } from "../log";
@@ -17,24 +17,11 @@ export const LOCAL_SETTINGS_KEY = "zorv_ai_settings";
 /** The store plugin writes the file this long after the last change, coalescing bursts. */
 export const SETTINGS_AUTOSAVE_MS = 200;
 
-let opening: Promise<Store> | undefined;
-// The name the shell kept a damaged settings file under, until a load has reported it.
-let unreportedKeptAside: string | undefined;
+const settingsStore = sharedStore(SETTINGS_FILE, { defaults: {}, autoSave: SETTINGS_AUTOSAVE_MS });
 
 /** The "settings.json" store, opened once per page; nothing outside the shell. */
 export async function openSettingsStore(): Promise<Store | undefined> {
-  if (!isInShell()) return undefined;
-  opening ??= loadStore(SETTINGS_FILE, { defaults: {}, autoSave: SETTINGS_AUTOSAVE_MS }).then(
-    (store) => {
-      unreportedKeptAside = store.keptAside;
-      return store;
-    },
-    (error) => {
-      opening = undefined; // let a later call try again
-      throw error;
-    },
-  );
-  return opening;
+  return isInShell() ? settingsStore.open() : undefined;
 }
 
 function reportKeptAside(name: string): void {
@@ -58,8 +45,8 @@ const detectedDefaults = () =>
  * defaults over them. A damaged copy is kept aside (and the user told) before starting afresh.
  */
 export async function loadSettings(): Promise<AppSettings> {
-  const store = await openSettingsStore();
-  if (!store) {
+  const opened = await openSettingsStore();
+  if (!opened) {
     const text = readLocal(LOCAL_SETTINGS_KEY);
     if (text === null) return detectedDefaults();
     try {
@@ -71,10 +58,10 @@ export async function loadSettings(): Promise<AppSettings> {
       return detectedDefaults();
     }
   }
-  if ((await store.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(store);
-  const stored = await store.get(SETTINGS_KEY);
-  if (unreportedKeptAside) reportKeptAside(unreportedKeptAside);
-  unreportedKeptAside = undefined;
+  if ((await opened.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(opened);
+  const stored = await opened.get(SETTINGS_KEY);
+  const keptAside = settingsStore.takeKeptAside();
+  if (keptAside) reportKeptAside(keptAside);
   return stored === undefined ? detectedDefaults() : normalizeSettings(stored);
 }
 

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { FakeBridge, startSession } from "./harness.mjs";
 import { sendSse, startFakeServer } from "../fakes/httpServer.mjs";
-import { startCountingServer } from "../fakes/countingServer.mjs";
+import { pictureOutcome, startCountingServer } from "../fakes/countingServer.mjs";
 
 const APP_CONFIG = JSON.parse(readFileSync(new URL("../../../config/app.json", import.meta.url), "utf8"));
 
@@ -71,20 +71,10 @@ it("an answer holding pictures shows their addresses as links and reaches no hos
 
   // Even a picture that reached the document some other way is refused by the policy; the
   // page's own inline pictures still draw.
-  const drawn = await page.evaluate(async (port) => {
-    const load = (src) =>
-      new Promise((resolve) => {
-        const img = new Image();
-        img.onload = () => resolve("loaded");
-        img.onerror = () => resolve("refused");
-        img.src = src;
-        document.body.append(img);
-      });
-    return {
-      remote: await load(`https://127.0.0.1:${port}/injected.png`),
-      inline: await load("data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"),
-    };
-  }, collector.port);
+  const drawn = {
+    remote: await page.evaluate(pictureOutcome, `https://127.0.0.1:${collector.port}/injected.png`),
+    inline: await page.evaluate(pictureOutcome, "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"),
+  };
   assert.deepEqual(drawn, { remote: "refused", inline: "loaded" });
 
   await sleep(300);

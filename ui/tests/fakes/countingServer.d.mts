@@ -7,3 +7,5 @@ export interface CountingServer {
 }
 
 export function startCountingServer(): Promise<CountingServer>;
+
+export function pictureOutcome(src: string): Promise<"loaded" | "refused">;

@@ -26,3 +26,14 @@ export async function startCountingServer() {
     close: () => new Promise((resolve) => server.close(() => resolve())),
   };
 }
+
+/** Runs inside the page: adds a picture of `src` and resolves "loaded", or "refused" when it cannot show. */
+export function pictureOutcome(src) {
+  return new Promise((resolve) => {
+    const img = new Image();
+    img.onload = () => resolve("loaded");
+    img.onerror = () => resolve("refused");
+    img.src = src;
+    document.body.append(img);
+  });
+}
