@@ -22,7 +22,7 @@ std::optional<nlohmann::json> parse_store_text(const std::string& text, std::str
 
 StoreFileContents read_store_file(const std::filesystem::path& file);
 
-// Renames `file` to "<name>.unreadable-<local date and time>" beside it (a number added when that
+// Moves `file` to "<name>.unreadable-<local date and time>" beside it (a number added when that
 // is taken). The new path, or nothing with `error` set.
 std::optional<std::filesystem::path> keep_store_file_aside(const std::filesystem::path& file, std::string& error);
 

@@ -54,7 +54,7 @@ export function setKnowledgeLoader(loader: () => Promise<unknown>): void {
 let starting: Promise<void> | undefined;
 
 /** Failed reads of the stored settings after which the page goes on with the defaults meanwhile. */
-export const SETTINGS_FALLBACK_AFTER = 3;
+const SETTINGS_FALLBACK_AFTER = 3;
 
 // Nothing is saved before the stored settings were read: saving the defaults the page starts with
 // would replace the user's provider, language and profiles. Edits made before are laid over the
