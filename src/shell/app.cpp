@@ -15,6 +15,7 @@
 #include "shell/app_impl.h"
 #include "shell/app_paths.h"
 #include "shell/bridge_script.h"
+#include "shell/navigation_policy.h"
 #include "shell/script_dialogs.h"
 #include "shell/window_resize_border.h"
 
@@ -256,6 +257,7 @@ void App::Impl::build_web_view() {
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
+  install_navigation_policy(*this);
 }
 
 void App::Impl::build_window() {

@@ -1,7 +1,10 @@
 #include "store_registry.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "shell/store_file.h"
 
 namespace zorv::shell {
 namespace {
@@ -31,16 +34,20 @@ std::variant<long, std::string> StoreRegistry::load(const std::string& path, con
   store->defaults = defaults.is_object() ? defaults : nlohmann::json::object();
   store->data = store->defaults;
   store->auto_save_ms = auto_save_ms;
-  std::ifstream in(store->file, std::ios::binary);
-  if (in) {
-    try {
-      const auto on_disk = nlohmann::json::parse(in);
-      if (on_disk.is_object())
-        for (const auto& [k, v] : on_disk.items()) store->data[k] = v;
-    } catch (const std::exception& e) {
-      return "failed to read store " + path + ": " + e.what();
-    }
+  StoreFileContents on_disk = read_store_file(store->file);
+  if (on_disk.state == StoreFileContents::State::unreadable)
+    return "failed to read store " + path + ": " + on_disk.reason;
+  if (on_disk.state == StoreFileContents::State::unparseable) {
+    // Moved out of the way so that the page can start from empty without writing over it; the
+    // page opens the store again and tells the user where the old file is.
+    std::string error;
+    const auto kept = keep_store_file_aside(store->file, error);
+    if (!kept) return "failed to read store " + path + " (" + on_disk.reason + ") and to keep it aside: " + error;
+    std::fprintf(stderr, "store %s could not be read (%s); kept aside as %s\n", path.c_str(), on_disk.reason.c_str(),
+                 kept->c_str());
+    return "store " + path + " could not be read (" + on_disk.reason + "); kept aside as " + kept->filename().string();
   }
+  for (const auto& [k, v] : on_disk.data.items()) store->data[k] = v;
   const long rid = next_rid_++;
   stores_[rid] = store;
   by_path_[path] = rid;
@@ -162,17 +169,11 @@ std::variant<nlohmann::json, std::string> StoreRegistry::length(long rid) const 
 std::optional<std::string> StoreRegistry::reload(long rid) {
   Store* s = find(rid);
   if (!s) return kUnknownResource;
-  std::ifstream in(s->file, std::ios::binary);
+  const StoreFileContents on_disk = read_store_file(s->file);
+  if (on_disk.state == StoreFileContents::State::unreadable || on_disk.state == StoreFileContents::State::unparseable)
+    return "failed to read store: " + on_disk.reason;
   nlohmann::json data = s->defaults;
-  if (in) {
-    try {
-      const auto on_disk = nlohmann::json::parse(in);
-      if (on_disk.is_object())
-        for (const auto& [k, v] : on_disk.items()) data[k] = v;
-    } catch (const std::exception& e) {
-      return std::string("failed to read store: ") + e.what();
-    }
-  }
+  for (const auto& [k, v] : on_disk.data.items()) data[k] = v;
   s->data = std::move(data);
   s->dirty = false;
   ++s->generation;

@@ -61,9 +61,8 @@ export async function fakeProvider({ transcripts, verdict, answer = ANSWER }) {
   return server;
 }
 
-/** Starts the program on a new profile with the page's `settings`, ready to start listening. */
-export async function openListeningApp({ server, settings }) {
-  const profile = newProfile();
+/** Starts the program (on a new profile unless given) with the page's `settings`, ready to start listening. */
+export async function openListeningApp({ server, settings, profile = newProfile() }) {
   const dataDir = path.join(profile, "data", "com.zorv.ai");
   mkdirSync(dataDir, { recursive: true });
   writeFileSync(path.join(dataDir, "settings.json"), JSON.stringify({ migratedFromV0: true, settings }));

@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { startApp, newProfile } from "./harness.mjs";
+import { startCountingServer } from "../../ui/tests/fakes/countingServer.mjs";
 
 const apps = [];
 async function open(options) {
@@ -140,25 +141,22 @@ test("a store change made just before quitting is on disk afterwards", async () 
   assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).settings, { theme: "light" });
 });
 
-test("a page from anywhere else gets no bridge and no command", async () => {
-  const server = createServer((req, res) => {
-    res.writeHead(200, { "content-type": "text/html" });
-    res.end("<!doctype html><title>elsewhere</title><p>not ours</p>");
-  });
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+test("the window never leaves the embedded page for an address from anywhere else", async () => {
+  const elsewhere = await startCountingServer();
   const app = await open();
-  await app.navigate(`http://127.0.0.1:${server.address().port}/`);
-  const seen = await app.run(async () => {
-    const handler = window.webkit?.messageHandlers?.zorv;
-    let answer = "no handler";
-    if (handler) {
-      const reply = JSON.parse(await handler.postMessage(JSON.stringify({ cmd: "plugin:app|version", args: {} })));
-      answer = reply.ok ? "answered" : reply.error;
-    }
-    return { bridge: typeof window.__ZORV__, answer };
-  });
-  assert.equal(seen.bridge, "undefined");
-  assert.equal(seen.answer, "Command plugin:app|version not allowed by ACL");
+  await app.run((base) => {
+    setTimeout(() => (location.href = `${base}/scripted`), 0);
+    const form = Object.assign(document.createElement("form"), { method: "post", action: `${base}/form` });
+    document.body.append(form);
+    setTimeout(() => form.submit(), 50);
+    setTimeout(() => window.open(`${base}/popup`), 100);
+    return true;
+  }, elsewhere.url);
+  await new Promise((r) => setTimeout(r, 1000));
+  const seen = await app.run(() => ({ href: location.href, bridge: typeof window.__ZORV__ }));
+  assert.deepEqual(seen, { href: "zorv://localhost/index.html", bridge: "object" });
+  assert.equal(await app.invoke("plugin:app|version"), "0.1.35");
+  assert.equal(elsewhere.connections, 0, elsewhere.firstLines().join("\n"));
   await app.close();
-  server.close();
+  await elsewhere.close();
 });

@@ -72,6 +72,53 @@ TEST_F(StoreTest, PathsMustStayInsideTheDataFolder) {
   EXPECT_TRUE(std::holds_alternative<long>(stores.load("nested/knowledge.json", json::object(), 100)));
 }
 
+std::string bytes_of(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
+  for (const std::string damaged : {"{\"bases\": [{\"id\": \"kb-1\"", "[1, 2]", "\"text\"", "\xff\xfe{}"}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "knowledge.json", std::ios::binary) << damaged;
+    auto first = stores.load("knowledge.json", json::object(), 200);
+    ASSERT_TRUE(std::holds_alternative<std::string>(first)) << damaged;
+    const std::string& message = std::get<std::string>(first);
+    const std::string marker = "; kept aside as ";
+    ASSERT_NE(message.find(marker), std::string::npos) << message;
+    const std::string kept = message.substr(message.find(marker) + marker.size());
+    EXPECT_TRUE(kept.starts_with("knowledge.json.unreadable-")) << kept;
+    EXPECT_EQ(message.find(damaged), std::string::npos) << "the file's text stays out of the message";
+    EXPECT_EQ(bytes_of(dir / kept), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dir / "knowledge.json"));
+
+    // Opened again, the store is empty and saves a new file beside the kept one.
+    const long rid = std::get<long>(stores.load("knowledge.json", json::object(), 200));
+    EXPECT_EQ(std::get<json>(stores.get(rid, "bases")), json::array({nullptr, false}));
+    stores.set(rid, "bases", json::array());
+    EXPECT_EQ(stores.save(rid), std::nullopt);
+    EXPECT_EQ(file("knowledge.json"), (json{{"bases", json::array()}}));
+    EXPECT_EQ(bytes_of(dir / kept), damaged);
+    stores.close(rid);
+  }
+}
+
+TEST_F(StoreTest, AFileThatCannotBeReadIsLeftAloneAndTheLoadFails) {
+  std::filesystem::create_directories(dir / "settings.json");  // there, but no file to read
+  auto answer = stores.load("settings.json", json::object(), 200);
+  ASSERT_TRUE(std::holds_alternative<std::string>(answer));
+  EXPECT_EQ(std::get<std::string>(answer), "failed to read store settings.json: not a regular file");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.json"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(StoreTest, AnEmptyFileIsAnEmptyStore) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json");
+  EXPECT_TRUE(std::holds_alternative<long>(stores.load("settings.json", json::object(), 200)));
+}
+
 TEST_F(StoreTest, DeleteResetAndListings) {
   const long rid = std::get<long>(stores.load("k.json", {{"d", 0}}, 100));
   stores.set(rid, "x", 1);

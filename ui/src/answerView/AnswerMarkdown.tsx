@@ -1,15 +1,13 @@
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
+import { MarkdownImage, MarkdownLink } from "./MarkdownParts";
 import { CodeBlock } from "./CodeBlock";
 
 // react-markdown shows raw HTML as text unless a raw-HTML plugin is added; none ever is.
 const components: Components = {
   pre: ({ children }) => <CodeBlock>{children}</CodeBlock>,
-  a: ({ href, children }) => (
-    <a href={href} target="_blank" rel="noreferrer noopener" className="text-accent-soft hover:text-accent-softer">
-      {children}
-    </a>
-  ),
+  img: ({ src, alt }) => <MarkdownImage src={src} alt={alt} />,
+  a: ({ href, children }) => <MarkdownLink href={href}>{children}</MarkdownLink>,
 };
 
 /** An answer that does not fit the card's structure, as GitHub-flavoured Markdown. */

@@ -1,5 +1,6 @@
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
+import { MarkdownImage, MarkdownLink } from "./MarkdownParts";
 
 // Chat replies outside a live scenario. Raw HTML stays text: no raw-HTML plugin is ever added.
 const components: Components = {
@@ -16,11 +17,8 @@ const components: Components = {
     ) : (
       <code className="rounded bg-inset-soft px-1 font-mono text-[90%]">{children}</code>
     ),
-  a: ({ href, children }) => (
-    <a href={href} target="_blank" rel="noreferrer noopener" className="text-accent-soft hover:text-accent-softer">
-      {children}
-    </a>
-  ),
+  img: ({ src, alt }) => <MarkdownImage src={src} alt={alt} />,
+  a: ({ href, children }) => <MarkdownLink href={href}>{children}</MarkdownLink>,
 };
 
 export function MessageMarkdown({ text }: { text: string }) {

@@ -28,7 +28,7 @@ describe("passing a source", () => {
     const h = makeCheckHarness();
     const check = h.make();
     await check.start();
-    expect(h.native.callsTo("start_capture")[0].args).toEqual({ remote: true });
+    expect(h.native.callsTo("start_capture")[0].args).toEqual({ options: { remote: true } });
     expect(h.listening()).toBe(2);
     h.level("remote", 0.01);
     expect(check.state.get().remoteLevel).toBe(0.01);
@@ -52,7 +52,7 @@ describe("passing a source", () => {
     const h = makeCheckHarness();
     const check = h.make();
     await check.start({ mic: true });
-    expect(h.native.callsTo("start_capture")[0].args).toEqual({ remote: true, self: true });
+    expect(h.native.callsTo("start_capture")[0].args).toEqual({ options: { remote: true, self: true } });
     h.level("remote", 0.02);
     h.level("remote", 0.02);
     h.level("self", 0.001);

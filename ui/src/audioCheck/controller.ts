@@ -45,8 +45,8 @@ export class AudioCheckController {
         const message = (payload as { message?: unknown } | null)?.message;
         this.patch({ error: this.deps.translate(typeof message === "string" ? message : String(message)) });
       });
-      const args: Record<string, unknown> = mic ? { remote: true, self: true } : { remote: true };
-      const result = (await this.deps.invoke("start_capture", args)) as { devices?: unknown } | null;
+      const options = mic ? { remote: true, self: true } : { remote: true };
+      const result = (await this.deps.invoke("start_capture", { options })) as { devices?: unknown } | null;
       if (!this.running) {
         // Stopped while capture was starting: the earlier stop_capture may have run first.
         this.deps.invoke("stop_capture").catch(() => undefined);

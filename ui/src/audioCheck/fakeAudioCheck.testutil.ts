@@ -7,8 +7,8 @@ import type { AudioCheckDeps } from "./types";
 
 export function makeCheckHarness() {
   const native = new FakeNative();
-  native.handle("start_capture", (args) => ({
-    devices: args.self
+  native.handle("start_capture", ({ options }) => ({
+    devices: (options as { self?: boolean }).self
       ? ["remote: Speakers (48000Hz, 2ch)", "self: USB Mic (Front) (44100Hz, 1ch)"]
       : ["remote: Speakers (48000Hz, 2ch)"],
   }));

@@ -1,8 +1,10 @@
 // The page's one list of conversation records. Inside the desktop shell each record is a file
 // of the native record store; in a plain browser the whole list lives in local storage. The
 // list in memory is authoritative for the session: saves and deletions are not awaited and
-// their failures are only logged.
+// their failures are only logged. A listing that fails is tried again, never taken for "no
+// records": local copies move into the store only once they can be compared with what it holds.
 import { ListenerSet } from "../lib";
+import { keptAsideNotice, readUntilDone, retryingNotice } from "../storedData";
 import { conversationTitle } from "./labels";
 import { parseConversation, parseConversationList, isConversation } from "./validity";
 import type { ChatMessage, Conversation, LiveData, ReviewReport } from "./types";
@@ -25,6 +27,10 @@ export interface HistoryBackend {
   readLocal(key: string): string | null;
   writeLocal(key: string, value: string): void;
   removeLocal(key: string): void;
+  /** Copies a local storage text aside under a new key; the key, or nothing when storage refused. */
+  keepLocalAside(key: string): string | undefined;
+  /** Tells the user something about their stored history (the root's toast). */
+  notice(text: string): void;
   now(): number;
   /** Logger of the store ("History"). */
   log: LogLike;
@@ -50,25 +56,36 @@ export class ConversationStore {
 
   /** Loads once; later calls share the first load. Logs the count for the hook. */
   ensureLoaded(): Promise<Conversation[]> {
-    this.loading ??= this.loadConversations().then((list) => {
-      this.backend.hookLog.info("Loaded " + list.length + " conversations");
-      return list;
-    });
+    this.loading ??= this.loadConversations((list) => this.backend.hookLog.info("Loaded " + list.length + " conversations"));
     return this.loading;
   }
 
-  async loadConversations(): Promise<Conversation[]> {
-    const stored = this.backend.isInShell() ? await this.loadFromShell() : this.localRecords();
-    const byId = new Map<string, Conversation>();
-    for (const record of stored) if (!byId.has(record.id)) byId.set(record.id, record);
-    // Saves made before loading finished are newer than what the store had.
-    for (const record of this.state.conversations) {
-      const old = byId.get(record.id);
-      if (!old || old.updatedAt < record.updatedAt) byId.set(record.id, record);
+  /**
+   * Reads the stored records and merges them with those saved meanwhile. Resolves after the
+   * first listing even when it failed: the records then stay as they are, nothing is migrated,
+   * and the listing is tried again until it works (`onLoaded` hears the list once it did).
+   */
+  loadConversations(onLoaded?: (list: Conversation[]) => void): Promise<Conversation[]> {
+    if (!this.backend.isInShell()) {
+      const list = this.finishLoad(this.readLocalList());
+      onLoaded?.(list);
+      return Promise.resolve(list);
     }
-    const list = [...byId.values()].sort((a, b) => b.updatedAt - a.updatedAt);
-    this.setState({ conversations: list, historyLoaded: true });
-    return list;
+    return new Promise((firstListing) => {
+      void readUntilDone(
+        () => this.backend.invoke("session_list"),
+        (error, attempt) => {
+          this.backend.log.error("Failed to load sessions", { error });
+          if (attempt > 1) return;
+          this.backend.notice(retryingNotice("history"));
+          firstListing(this.state.conversations);
+        },
+      ).then(async (texts) => {
+        const list = this.finishLoad(await this.withLocalCopies(texts));
+        onLoaded?.(list);
+        firstListing(list);
+      });
+    });
   }
 
   listConversations(): Conversation[] {
@@ -176,29 +193,31 @@ export class ConversationStore {
 
   // --- internals -------------------------------------------------------------------------
 
-  private async loadFromShell(): Promise<Conversation[]> {
+  /** The stored texts as records, with the local storage copies moved into the store. */
+  private async withLocalCopies(texts: unknown): Promise<Conversation[]> {
     const { backend } = this;
     const stored: Conversation[] = [];
-    try {
-      const texts = await backend.invoke("session_list");
-      if (Array.isArray(texts)) {
-        for (const text of texts) {
-          const record = typeof text === "string" ? parseConversation(text) : undefined;
-          if (record) stored.push(record);
-        }
-      }
-    } catch (error) {
-      backend.log.error("Failed to load sessions", { error });
+    const unreadable: string[] = [];
+    for (const text of Array.isArray(texts) ? texts : []) {
+      const record = typeof text === "string" ? parseConversation(text) : undefined;
+      if (record) stored.push(record);
+      else if (typeof text === "string") unreadable.push(text);
     }
 
     const raw = this.rawLocalList();
     if (raw.length === 0) return stored;
     const storedIds = new Set(stored.map((r) => r.id));
-    const moving = raw.filter(isConversation).filter((r) => !storedIds.has(r.id));
+    const local = raw.filter(isConversation).filter((r) => !storedIds.has(r.id));
+    // A stored text that names the id but cannot be read may be a newer version: the local copy
+    // must not replace it, so it stays under the local key for now.
+    const doubtful = local.filter((r) => unreadable.some((text) => text.includes(JSON.stringify(r.id))));
+    const moving = local.filter((r) => !doubtful.includes(r));
     const results = await Promise.allSettled(
       moving.map((r) => backend.invoke("session_save", { id: r.id, json: JSON.stringify(r) })),
     );
-    if (results.every((r) => r.status === "fulfilled")) {
+    if (doubtful.length > 0) {
+      backend.log.warn("Keeping local copies of unreadable stored sessions", { ids: doubtful.map((r) => r.id) });
+    } else if (results.every((r) => r.status === "fulfilled")) {
       backend.removeLocal(CONVERSATIONS_KEY);
       backend.log.info("Migrated " + moving.length + " conversations from localStorage");
     } else {
@@ -208,14 +227,48 @@ export class ConversationStore {
     return [...stored, ...moving];
   }
 
+  /** Merges the stored records with those saved before loading finished, and publishes the list. */
+  private finishLoad(stored: Conversation[]): Conversation[] {
+    const byId = new Map<string, Conversation>();
+    for (const record of stored) if (!byId.has(record.id)) byId.set(record.id, record);
+    // Saves made before loading finished are newer than what the store had.
+    for (const record of this.state.conversations) {
+      const old = byId.get(record.id);
+      if (!old || old.updatedAt < record.updatedAt) byId.set(record.id, record);
+    }
+    const list = [...byId.values()].sort((a, b) => b.updatedAt - a.updatedAt);
+    const savedMeanwhile = this.state.conversations.length > 0;
+    this.setState({ conversations: list, historyLoaded: true });
+    if (!this.backend.isInShell() && savedMeanwhile) this.writeLocalList(list);
+    return list;
+  }
+
+  /** Outside the shell: the local storage list; a text that cannot be read is kept aside first. */
+  private readLocalList(): Conversation[] {
+    const text = this.backend.readLocal(CONVERSATIONS_KEY);
+    if (text !== null && this.rawLocalListOf(text) === undefined) {
+      const aside = this.backend.keepLocalAside(CONVERSATIONS_KEY);
+      if (aside) {
+        this.backend.log.warn("Conversations kept aside", { keptAs: aside });
+        this.backend.notice(keptAsideNotice("history", aside));
+      }
+      return [];
+    }
+    return this.localRecords();
+  }
+
   private rawLocalList(): unknown[] {
     const text = this.backend.readLocal(CONVERSATIONS_KEY);
-    if (!text) return [];
+    return text ? (this.rawLocalListOf(text) ?? []) : [];
+  }
+
+  /** The list a local storage text holds, or nothing when it holds none. */
+  private rawLocalListOf(text: string): unknown[] | undefined {
     try {
       const value: unknown = JSON.parse(text);
-      return Array.isArray(value) ? value : [];
+      return Array.isArray(value) ? value : undefined;
     } catch {
-      return [];
+      return undefined;
     }
   }
 
@@ -230,9 +283,14 @@ export class ConversationStore {
   }
 
   private publish(list: Conversation[]): void {
-    // Outside the shell local storage is the only copy; keep it in step with every change.
-    if (!this.backend.isInShell()) this.backend.writeLocal(CONVERSATIONS_KEY, JSON.stringify(list));
+    // Outside the shell local storage is the only copy; keep it in step with every change, once
+    // it has been read (before that the list in memory lacks what it holds).
+    if (!this.backend.isInShell() && this.state.historyLoaded) this.writeLocalList(list);
     this.setState({ conversations: list });
+  }
+
+  private writeLocalList(list: Conversation[]): void {
+    this.backend.writeLocal(CONVERSATIONS_KEY, JSON.stringify(list));
   }
 
   private setState(changes: Partial<HistoryState>): void {

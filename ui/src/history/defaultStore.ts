@@ -1,5 +1,6 @@
 import { Logger } from "../log";
-import { readLocal, writeLocal, removeLocal } from "../lib";
+import { keepLocalAside, readLocal, writeLocal, removeLocal } from "../lib";
+import { showNotice } from "../storedData";
 import { invoke, isInShell } from "../native";
 import { ConversationStore } from "./conversationStore";
 import type { Conversation, ReviewReport } from "./types";
@@ -11,6 +12,8 @@ export const conversationStore = new ConversationStore({
   readLocal,
   writeLocal,
   removeLocal,
+  keepLocalAside: (key) => keepLocalAside(key),
+  notice: showNotice,
   now: () => Date.now(),
   log: new Logger("History"),
   hookLog: new Logger("useConversationHistory"),

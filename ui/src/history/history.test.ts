@@ -1,9 +1,11 @@
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi, type Mock } from "vitest";
 import { ConversationStore, CONVERSATIONS_KEY, type HistoryBackend } from "./conversationStore";
 import { isConversation } from "./validity";
 import { cleanTranscript, pairQuestionsWithAnswers, bigramSimilarity, normalizeForMatch } from "./transcript";
 import { conversationTitle, formatOffset, sessionSpanLabel, questionCount, filterConversations } from "./labels";
 import type { Conversation, QuestionLogEntry, TranscriptEntry } from "./types";
+
+afterEach(() => vi.useRealTimers());
 
 function fakeBackend(inShell: boolean, files: Record<string, string> = {}) {
   const local = new Map<string, string>();
@@ -24,12 +26,17 @@ function fakeBackend(inShell: boolean, files: Record<string, string> = {}) {
   });
   let clock = 1_000;
   const log = () => ({ debug: vi.fn(), info: vi.fn(), warn: vi.fn(), error: vi.fn() });
-  const backend: HistoryBackend & { tick(ms?: number): void } = {
+  const backend: HistoryBackend & { tick(ms?: number): void; notice: Mock<(text: string) => void> } = {
     isInShell: () => inShell,
     invoke,
     readLocal: (k) => local.get(k) ?? null,
     writeLocal: (k, v) => void local.set(k, v),
     removeLocal: (k) => void local.delete(k),
+    keepLocalAside: (k) => {
+      local.set(k + "_unreadable_20260102-030405", local.get(k)!);
+      return k + "_unreadable_20260102-030405";
+    },
+    notice: vi.fn<(text: string) => void>(),
     now: () => clock,
     tick: (ms = 1) => void (clock += ms),
     log: log(),
@@ -133,12 +140,37 @@ describe("loading", () => {
     expect(backend.hookLog.info).toHaveBeenCalledWith("Loaded 3 conversations");
   });
 
-  it("a failing list command gives an empty list and is logged", async () => {
-    const { backend, invoke } = fakeBackend(true);
+  it("a failing list command is logged, shown and tried again, never taken for no records", async () => {
+    vi.useFakeTimers();
+    const { backend, invoke } = fakeBackend(true, { a: JSON.stringify(record("conv-a", 5)) });
     invoke.mockImplementationOnce(async () => Promise.reject("Read dir failed: x"));
     const store = new ConversationStore(backend);
     expect(await store.loadConversations()).toEqual([]);
     expect(backend.log.error).toHaveBeenCalledWith("Failed to load sessions", { error: "Read dir failed: x" });
+    expect(backend.notice).toHaveBeenCalledWith(expect.stringContaining("history"));
+    await vi.advanceTimersByTimeAsync(500);
+    expect(store.getState().conversations.map((r) => r.id)).toEqual(["conv-a"]);
+  });
+
+  it("outside the shell, a local copy that cannot be read is kept aside before the list starts over", async () => {
+    const { backend, local } = fakeBackend(false);
+    local.set(CONVERSATIONS_KEY, "[{broken");
+    const store = new ConversationStore(backend);
+    expect(await store.loadConversations()).toEqual([]);
+    expect(local.get(CONVERSATIONS_KEY + "_unreadable_20260102-030405")).toBe("[{broken");
+    expect(backend.notice).toHaveBeenCalledWith(expect.stringContaining(CONVERSATIONS_KEY + "_unreadable_20260102-030405"));
+    store.addConversation(record("conv-1", 1));
+    expect(JSON.parse(local.get(CONVERSATIONS_KEY)!).map((r: Conversation) => r.id)).toEqual(["conv-1"]);
+  });
+
+  it("outside the shell, a save before the list was read adds to the stored list instead of replacing it", async () => {
+    const { backend, local } = fakeBackend(false);
+    local.set(CONVERSATIONS_KEY, JSON.stringify([record("conv-old", 1)]));
+    const store = new ConversationStore(backend);
+    store.addConversation(record("conv-new", 2));
+    expect(JSON.parse(local.get(CONVERSATIONS_KEY)!).map((r: Conversation) => r.id)).toEqual(["conv-old"]);
+    await store.loadConversations();
+    expect(JSON.parse(local.get(CONVERSATIONS_KEY)!).map((r: Conversation) => r.id)).toEqual(["conv-new", "conv-old"]);
   });
 
   it("outside the shell the list is the local storage copy, and changes are written back", async () => {
@@ -166,6 +198,33 @@ describe("migration from local storage", () => {
     expect(Object.keys(files).sort()).toEqual(["conv-2", "x"]);
     expect(local.has(CONVERSATIONS_KEY)).toBe(false);
     expect(backend.log.info).toHaveBeenCalledWith("Migrated 1 conversations from localStorage");
+  });
+
+  it("moves nothing while the stored records cannot be listed, so an older copy never replaces a newer record", async () => {
+    vi.useFakeTimers();
+    const newer = JSON.stringify(record("conv-1", 9, { title: "newer, stored" }));
+    const { backend, files, local, invoke } = fakeBackend(true, { "conv-1": newer });
+    local.set(CONVERSATIONS_KEY, JSON.stringify([record("conv-1", 2, { title: "older, local" })]));
+    invoke.mockImplementationOnce(async () => Promise.reject("Read dir failed: busy"));
+    const store = new ConversationStore(backend);
+    await store.loadConversations();
+    expect(invoke.mock.calls.filter(([cmd]) => cmd === "session_save")).toEqual([]);
+    expect(local.has(CONVERSATIONS_KEY)).toBe(true);
+
+    await vi.advanceTimersByTimeAsync(500);
+    expect(files["conv-1"]).toBe(newer);
+    expect(store.findConversation("conv-1")!.title).toBe("newer, stored");
+  });
+
+  it("keeps a local copy whose stored record cannot be read, neither saving it nor removing it", async () => {
+    const damaged = '{"id":"conv-1","messages":[{"role":"user","content":"newer';
+    const { backend, files, local } = fakeBackend(true, { "conv-1": damaged });
+    local.set(CONVERSATIONS_KEY, JSON.stringify([record("conv-1", 2), record("conv-2", 3)]));
+    const store = new ConversationStore(backend);
+    expect((await store.loadConversations()).map((r) => r.id)).toEqual(["conv-2"]);
+    expect(files["conv-1"]).toBe(damaged);
+    expect(Object.keys(files).sort()).toEqual(["conv-1", "conv-2"]);
+    expect(JSON.parse(local.get(CONVERSATIONS_KEY)!).map((r: Conversation) => r.id)).toEqual(["conv-1", "conv-2"]);
   });
 
   it("keeps the key when a save fails, but still lists the records", async () => {

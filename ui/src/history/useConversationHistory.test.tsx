@@ -17,6 +17,8 @@ describe("useConversationHistory", () => {
       readLocal: () => null,
       writeLocal: () => {},
       removeLocal: () => {},
+      keepLocalAside: () => undefined,
+      notice: () => {},
       now: () => 5000,
       log: log(),
       hookLog: log(),

@@ -1,32 +1,39 @@
 // Where the libraries live: the "knowledge.json" store file inside the desktop shell, local
 // storage in a plain browser.
-import { isInShell, loadStore, type Store } from "../native";
-import { readLocal, writeLocal } from "../lib";
+import { isInShell, sharedStore } from "../native";
+import { keepLocalAside, readLocal, writeLocal } from "../lib";
 import { normalizeLibraries } from "./normalize";
 import type { KnowledgeBase } from "./types";
 
 export const KNOWLEDGE_FILE = "knowledge.json";
 export const KNOWLEDGE_KEY = "bases";
 export const LOCAL_KNOWLEDGE_KEY = "zorv_ai_knowledge";
+/** The store plugin writes the file this long after the last change, coalescing bursts. */
+export const KNOWLEDGE_AUTOSAVE_MS = 200;
 
-let opening: Promise<Store> | undefined;
+const knowledgeStore = sharedStore(KNOWLEDGE_FILE, { defaults: {}, autoSave: KNOWLEDGE_AUTOSAVE_MS });
 
-function openStore(): Promise<Store> {
-  opening ??= loadStore(KNOWLEDGE_FILE, { defaults: {} }).catch((error) => {
-    opening = undefined; // a later call may try again
-    throw error;
-  });
-  return opening;
+export interface StoredLibraries {
+  libraries: KnowledgeBase[];
+  /** Where a damaged copy was kept aside before starting empty (reported by one read only). */
+  keptAside?: string;
 }
 
-/** The stored libraries, normalised; rejects when the store cannot be read. */
-export async function readLibraries(): Promise<KnowledgeBase[]> {
+/** The stored libraries, normalised; rejects when the store cannot be read (try again later). */
+export async function readLibraries(): Promise<StoredLibraries> {
   if (!isInShell()) {
     const text = readLocal(LOCAL_KNOWLEDGE_KEY);
-    return text === null ? [] : normalizeLibraries(JSON.parse(text));
+    if (text === null) return { libraries: [] };
+    try {
+      return { libraries: normalizeLibraries(JSON.parse(text)) };
+    } catch {
+      const keptAside = keepLocalAside(LOCAL_KNOWLEDGE_KEY);
+      if (!keptAside) throw new Error("the unreadable libraries could not be kept aside");
+      return { libraries: [], keptAside };
+    }
   }
-  const store = await openStore();
-  return normalizeLibraries(await store.get(KNOWLEDGE_KEY));
+  const libraries = normalizeLibraries(await (await knowledgeStore.open()).get(KNOWLEDGE_KEY));
+  return { libraries, keptAside: knowledgeStore.takeKeptAside() };
 }
 
 /** Stores the libraries; rejects when the shell refuses (local storage failures are ignored). */
@@ -35,6 +42,5 @@ export async function writeLibraries(libraries: KnowledgeBase[]): Promise<void> 
     writeLocal(LOCAL_KNOWLEDGE_KEY, JSON.stringify(libraries));
     return;
   }
-  const store = await openStore();
-  await store.set(KNOWLEDGE_KEY, libraries);
+  await (await knowledgeStore.open()).set(KNOWLEDGE_KEY, libraries);
 }

@@ -49,14 +49,24 @@ describe("outside the desktop shell", () => {
     expect(saved[0].updatedAt).toBeGreaterThan(1);
   });
 
-  it("treats unreadable local text as a failed load: empty, loaded, subscribers told", async () => {
+  it("keeps unreadable local text aside under a new key, tells the user, and starts empty", async () => {
     localStorage.setItem("zorv_ai_knowledge", "{not json");
     const kb = await pageStart();
+    const { subscribeNotices } = await import("../storedData");
+    const notices: string[] = [];
+    subscribeNotices((text) => notices.push(text));
     const told = vi.fn();
     kb.subscribeKnowledge(told);
     await Promise.all([kb.loadKnowledge(), kb.loadKnowledge()]);
     expect([kb.knowledgeSnapshot(), kb.knowledgeLoaded(), told.mock.calls.length]).toEqual([[], true, 1]);
-    expect(logged("Failed to load knowledge bases")).toBe(true);
+
+    const aside = Object.keys(localStorage).find((key) => key.startsWith("zorv_ai_knowledge_unreadable_"))!;
+    expect(aside).toMatch(/^zorv_ai_knowledge_unreadable_\d{8}-\d{6}$/);
+    expect(localStorage.getItem(aside)).toBe("{not json");
+    expect(notices.at(-1)).toContain(aside);
+    kb.createLibrary("fresh");
+    expect(JSON.parse(localStorage.getItem("zorv_ai_knowledge")!).map((l: { name: string }) => l.name)).toEqual(["fresh"]);
+    expect(localStorage.getItem(aside)).toBe("{not json");
   });
 });
 
@@ -76,6 +86,9 @@ describe("inside the desktop shell", () => {
     await Promise.all([kb.loadKnowledge(), kb.loadKnowledge()]);
     expect(kb.knowledgeSnapshot().map((l) => l.id)).toEqual(["kb-1"]);
     expect(shell.calls.filter((c) => c.cmd === "plugin:store|get")).toHaveLength(1);
+    expect(shell.calls.filter((c) => c.cmd === "plugin:store|load").map((c) => c.args)).toEqual([
+      { path: "knowledge.json", defaults: {}, autoSave: 200 },
+    ]);
 
     const created = kb.createLibrary("面试");
     await vi.waitFor(() => expect(bases()?.map((l) => l.name)).toEqual(["Mine", "面试"]));
@@ -83,12 +96,51 @@ describe("inside the desktop shell", () => {
     expect(JSON.parse(localStorage.getItem("zorv_ai_knowledge")!)[0].id).toBe("kb-local");
   });
 
-  it("keeps an empty list when the store cannot be read", async () => {
-    shell.failWhen((cmd) => cmd === "plugin:store|get", "store is broken");
-    const kb = await pageStart();
-    await kb.loadKnowledge();
-    expect([kb.knowledgeSnapshot(), kb.knowledgeLoaded()]).toEqual([[], true]);
-    expect(logged("Failed to load knowledge bases")).toBe(true);
+  describe("when a read fails", () => {
+    beforeEach(() => vi.useFakeTimers());
+    afterEach(() => vi.useRealTimers());
+
+    it("writes nothing over the stored libraries, reads again, and saves the edits made meanwhile with them", async () => {
+      shell.files.set("knowledge.json", new Map<string, unknown>([["bases", stored]]));
+      shell.failWhen((cmd) => cmd === "plugin:store|get", "Input/output error", 2);
+      const kb = await pageStart();
+      const { subscribeNotices } = await import("../storedData");
+      const notices: string[] = [];
+      subscribeNotices((text) => notices.push(text));
+      await kb.loadKnowledge();
+      expect([kb.knowledgeSnapshot(), kb.knowledgeLoaded()]).toEqual([[], true]);
+      expect(logged("Failed to load knowledge bases")).toBe(true);
+      expect(notices).toEqual(["Couldn’t read your answer libraries yet; trying again. Changes you make now are saved as soon as that works."]);
+
+      const created = kb.createLibrary("made meanwhile")!;
+      kb.addEntries(created.id, [{ question: "Why us?", answer: "Growth" }]);
+      await vi.advanceTimersByTimeAsync(500); // the second read fails too
+      expect(shell.calls.filter((c) => c.cmd === "plugin:store|set")).toEqual([]);
+      expect(bases()!.map((l) => l.name)).toEqual(["Mine", "repeated library"]);
+
+      await vi.advanceTimersByTimeAsync(2000);
+      expect(kb.knowledgeSnapshot().map((l) => [l.name, l.entries.length])).toEqual([
+        ["Mine", 1],
+        ["made meanwhile", 1],
+      ]);
+      expect(bases()!.map((l) => l.name)).toEqual(["Mine", "made meanwhile"]);
+    });
+
+    it("a damaged file is kept aside and named to the user; the libraries start empty and save again", async () => {
+      shell.damage("knowledge.json", '{"bases": [{"id": "kb-1", "name": "Mi');
+      const kb = await pageStart();
+      const { subscribeNotices } = await import("../storedData");
+      const notices: string[] = [];
+      subscribeNotices((text) => notices.push(text));
+      await kb.loadKnowledge();
+      const [name] = shell.keptAside.keys();
+      expect(shell.keptAside.get(name)).toBe('{"bases": [{"id": "kb-1", "name": "Mi');
+      expect(notices.at(-1)).toContain(name);
+      expect(kb.knowledgeSnapshot()).toEqual([]);
+
+      kb.createLibrary("new start");
+      await vi.waitFor(() => expect(bases()?.map((l) => l.name)).toEqual(["new start"]));
+    });
   });
 
   it("keeps the change in memory when the save fails", async () => {

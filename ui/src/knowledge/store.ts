@@ -1,9 +1,10 @@
 // The page's one list of answer libraries: views subscribe to it, every change is normalised,
-// published at once and saved without waiting.
+// published at once and saved without waiting (once the stored list has been read).
 import { createSharedValue, useSharedValue } from "../lib";
 import { Logger } from "../log";
 import { newKnowledgeId, normalizeItem, normalizeLibraries } from "./normalize";
-import { readLibraries, writeLibraries } from "./storage";
+import { keptAsideNotice, mergeEdits, readUntilDone, retryingNotice, showNotice } from "../storedData";
+import { readLibraries, writeLibraries, type StoredLibraries } from "./storage";
 import { KNOWLEDGE_LIMITS, type KnowledgeBase, type KnowledgeItem } from "./types";
 
 const log = new Logger("Knowledge");
@@ -31,26 +32,56 @@ export function useKnowledge(): KnowledgeState {
 }
 
 let loading: Promise<void> | undefined;
+// Until the stored list has been read, nothing is written: writing then would replace whatever
+// the file holds with the little the page has in memory. Edits made meanwhile are laid over the
+// stored list once it is read.
+let storedListRead = false;
+let editedBeforeRead = false;
 
-async function load(): Promise<void> {
-  let libraries: KnowledgeBase[] = [];
-  try {
-    libraries = await readLibraries();
-  } catch (error) {
-    log.error("Failed to load knowledge bases", error);
+function applyStored({ libraries, keptAside }: StoredLibraries): void {
+  if (keptAside) {
+    log.warn("Knowledge file kept aside", { keptAs: keptAside });
+    showNotice(keptAsideNotice("knowledge", keptAside));
   }
-  state.set({ libraries, loaded: true });
+  storedListRead = true;
+  if (!editedBeforeRead) {
+    state.set({ libraries, loaded: true });
+    return;
+  }
+  // The edits started from an empty list, so each of them is a library the user added.
+  commit(mergeEdits<KnowledgeBase[]>([], knowledgeSnapshot(), libraries));
+  state.set({ ...state.get(), loaded: true });
 }
 
-/** Loads the libraries once per page; later calls share the first load. Never rejects. */
+/**
+ * Loads the libraries once per page; later calls share the first load. Resolves after the first
+ * read, which counts as the load even when it failed: the list then stays as it is (empty, or
+ * holding the edits made meanwhile) and the read is tried again until it works. Never rejects.
+ */
 export function loadKnowledge(): Promise<void> {
-  loading ??= load();
+  loading ??= new Promise<void>((firstReadDone) => {
+    void readUntilDone(readLibraries, (error, attempt) => {
+      log.error("Failed to load knowledge bases", error);
+      if (attempt > 1) return;
+      showNotice(retryingNotice("knowledge"));
+      state.set({ ...state.get(), loaded: true });
+      firstReadDone();
+    }).then((stored) => {
+      applyStored(stored);
+      firstReadDone();
+    });
+  });
   return loading;
 }
 
 function commit(libraries: KnowledgeBase[]): void {
   const normalized = normalizeLibraries(libraries);
   state.set({ ...state.get(), libraries: normalized });
+  if (!storedListRead) {
+    editedBeforeRead = true;
+    void loadKnowledge();
+    return;
+  }
   writeLibraries(normalized).catch((error) => log.error("Failed to save knowledge bases", error));
 }
 

@@ -1,3 +1,3 @@
 export { ListenerSet, createSharedValue, useSharedValue, type Listener, type SharedValue } from "./sharedValue";
-export { readLocal, writeLocal, removeLocal } from "./localStore";
+export { readLocal, writeLocal, removeLocal, keepLocalAside } from "./localStore";
 export { useEscapeToClose } from "./escapeToClose";

@@ -316,7 +316,7 @@ describe("reconnect", () => {
       isListening: false,
       reconnecting: false,
       error:
-        "Audio was interrupted and couldn’t be restored, so listening stopped (Couldn’t start capturing: device busy). Check your audio device, then click “Start listening”.",
+        'Audio was interrupted and couldn’t be restored, so listening stopped (Couldn’t start capturing: device busy). Check your audio device, then click "Start listening".',
     });
     expect(listenersOf(h)).toEqual([0, 0, 0, 0, 0]);
   });

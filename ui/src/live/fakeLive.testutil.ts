@@ -1,6 +1,7 @@
 // In-process stand-ins for the controller's collaborators: a native bridge that records commands
 // and listeners in one ordered log, scripted transcription, and timers from vi's fake clock.
 import { vi } from "vitest";
+import { fakeArgsError } from "../../tests/fakes/commandArgs.mjs";
 import type { NativeEvent } from "../native";
 import type { Classification } from "../pipeline";
 import type { TranscribeOptions } from "../stt";
@@ -49,6 +50,8 @@ export class FakeNative {
     this.calls.push({ cmd, args });
     const handler = this.handlers.get(cmd);
     if (!handler) throw `Command ${cmd} not found`;
+    const argsError = fakeArgsError(cmd, args); // what the shell would refuse or ignore
+    if (argsError) throw argsError;
     return handler(args);
   };
 

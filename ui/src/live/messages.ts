@@ -13,5 +13,5 @@ export const noSttServiceText = () =>
 export const reconnectGaveUpText = (lastError: string) =>
   bilingual_text(
     `声音中断且无法恢复，收听已停止（${lastError}）。请检查声音设备，再点「开始收听」。`,
-    `Audio was interrupted and couldn’t be restored, so listening stopped (${lastError}). Check your audio device, then click “Start listening”.`,
+    `Audio was interrupted and couldn’t be restored, so listening stopped (${lastError}). Check your audio device, then click "Start listening".`,
   );

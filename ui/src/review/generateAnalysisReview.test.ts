@@ -160,10 +160,15 @@ describe("generateAnalysisReview", () => {
     );
   });
 
-  it("fails when the summary stays unparseable", async () => {
-    const { progress, opts } = options([analyse, "{}", '{"overview": "o"}']);
-    await expect(generateAnalysisReview(interview(2), opts)).rejects.toThrow("汇总失败，请稍后重试或换一个模型");
+  it.each([
+    ["stays unparseable", ["{}", '{"overview": "o"}']],
+    ["fails twice", [new Error("HTTP 502 from provider"), new Error("HTTP 503 from provider")]],
+    ["fails, then is unparseable", [new Error("HTTP 502 from provider"), "not json"]],
+  ])("fails with the summary text alone when the summary %s", async (_, summarySteps) => {
+    const { fake, progress, opts } = options([analyse, ...summarySteps]);
+    await expect(generateAnalysisReview(interview(2), opts)).rejects.toThrow(/^汇总失败，请稍后重试或换一个模型$/);
     expect(progress.at(-1)).toEqual([1, 2]);
+    expect(fake.remaining()).toBe(0);
   });
 
   it.each([

@@ -4,7 +4,7 @@ import { analysisPrompt, batchUserText, summaryPrompt, summaryUserText } from ".
 import { parseBatchReply, parseSummaryReply } from "./analysisParse";
 import { notAnalyzedQuestion, type AnalysisReport, type AnalyzedQuestion } from "./analysisTypes";
 import { pairMessages, type QuestionPair } from "./pairs";
-import { reviewCall, reviewConcurrency, runLimited, withReviewRetry, type StreamChatFn } from "./request";
+import { reviewCall, reviewConcurrency, reviewSummary, runLimited, withReviewRetry, type StreamChatFn } from "./request";
 import { profileBlock, withCause, type ProfileMaterial } from "./texts";
 
 export interface AnalysisReviewOptions {
@@ -77,15 +77,12 @@ export async function generateAnalysisReview(
     throw withCause(bilingual_text("分析失败，请稍后重试或换一个模型", "Analysis failed. Try again later or switch models"), firstError);
   }
 
-  const summary = await withReviewRetry(
+  const summary = await reviewSummary(
     callOptions,
     "summary",
     () => reviewCall(callOptions, summaryPrompt(), summaryUserText(profile, analyzed), MAX_TOKENS),
     (text) => parseSummaryReply(text, hasJobDescription),
   );
-  if (!summary) {
-    throw new Error(bilingual_text("汇总失败，请稍后重试或换一个模型", "Summary failed. Try again later or switch models"));
-  }
   options.onProgress?.(++done, total);
 
   return {

@@ -7,6 +7,7 @@ export { profileBlock, reviewLanguageRule, withCause, type ProfileMaterial } fro
 export {
   reviewCall,
   withReviewRetry,
+  reviewSummary,
   runLimited,
   reviewConcurrency,
   BUSY_WAIT_MS,

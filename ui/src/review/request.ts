@@ -1,5 +1,6 @@
 // One model call of a review and the two-attempt rule around it.
-import { BusyError, streamChat, type ChatRequest } from "../providers";
+import { bilingual_text } from "../i18n";
+import { BusyError, isAbortError, streamChat, type ChatRequest } from "../providers";
 import { reviewLog } from "./log";
 
 export type StreamChatFn = (request: ChatRequest) => AsyncIterable<string>;
@@ -71,6 +72,29 @@ export async function withReviewRetry<T>(
     reviewLog.warn("Unparseable review output", { label, attempt });
   }
   return undefined;
+}
+
+/**
+ * The summary step of a review, under the same two-attempt rule. A summary that failed or stayed
+ * unparseable ends the review with one fixed text: the raw request error means nothing to the
+ * user here, since the questions were already analysed. A cancellation still ends it as such.
+ */
+export async function reviewSummary<T>(
+  options: { signal?: AbortSignal },
+  label: string,
+  call: () => Promise<string>,
+  parse: (text: string) => T | undefined,
+): Promise<T> {
+  let summary: T | undefined;
+  try {
+    summary = await withReviewRetry(options, label, call, parse);
+  } catch (error) {
+    if (options.signal?.aborted || isAbortError(error)) throw error;
+  }
+  if (summary === undefined) {
+    throw new Error(bilingual_text("汇总失败，请稍后重试或换一个模型", "Summary failed. Try again later or switch models"));
+  }
+  return summary;
 }
 
 /** Runs tasks with at most `limit` in flight; results in task order, the first failure fails all. */

@@ -21,6 +21,7 @@ import { SettingsPanel, type SettingsSaveRequest } from "../settingsPanel";
 import { HOTKEYS, useGlobalShortcuts } from "../shortcuts";
 import { updateTrayLanguage } from "../nativeErrors";
 import { applyTheme } from "../theme";
+import { subscribeNotices } from "../storedData";
 import { LiveWorkspace } from "../workspace";
 import { ErrorToast, useTimedError } from "./ErrorToast";
 import { RecentSessionBanner } from "./RecentSessionBanner";
@@ -42,6 +43,8 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   useUiLanguage();
   const discreet = useDiscreet();
   const [error, setError] = useTimedError();
+  // Notices about stored data that could not be read (retrying, kept aside) show in the toast.
+  useEffect(() => subscribeNotices(setError), [setError]);
   const { settings, chat, controller, state, sttService, scenario, answerOf, forgetAnswers } = useLiveSession(setError);
   const history = useConversationHistory();
   const account = useCloudAccount();

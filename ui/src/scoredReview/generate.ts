@@ -11,6 +11,7 @@ import {
   profileBlock,
   reviewCall,
   reviewConcurrency,
+  reviewSummary,
   runLimited,
   withCause,
   withReviewRetry,
@@ -141,21 +142,12 @@ export async function generateScoredReview(conversation: Conversation, options: 
     );
   }
 
-  const summaryFailed = () =>
-    new Error(bilingual_text("汇总失败，请稍后重试或换一个模型", "Summary failed. Try again later or switch models"));
-  let summary;
-  try {
-    summary = await withReviewRetry(
-      call,
-      "scored-summary",
-      () => reviewCall(call, summaryPrompt(), summaryUserText(profile, items, verdicts), SUMMARY_TOKENS),
-      parseScoredSummary,
-    );
-  } catch (error) {
-    if (options.signal?.aborted || isAbortError(error)) throw error;
-    throw summaryFailed();
-  }
-  if (!summary) throw summaryFailed();
+  const summary = await reviewSummary(
+    call,
+    "scored-summary",
+    () => reviewCall(call, summaryPrompt(), summaryUserText(profile, items, verdicts), SUMMARY_TOKENS),
+    parseScoredSummary,
+  );
   options.onProgress?.(++done, total);
 
   const transcript = conversation.transcript ?? [];

@@ -372,6 +372,13 @@ describe("generateScoredReview", () => {
       3,
     ],
     [
+      "the summary request fails twice",
+      interview([{ q: "Why?", answers: GOOD_ANSWER }]),
+      (r: ChatRequest) => (isSummary(r) ? new Error("HTTP 502 from provider") : JSON.stringify({ items: [replyItem(1)] })),
+      /^Summary failed\. Try again later or switch models$/,
+      3,
+    ],
+    [
       "cloud time runs out during a batch",
       interview([
         { q: "One?", answers: GOOD_ANSWER },

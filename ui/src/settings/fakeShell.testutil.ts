@@ -1,6 +1,7 @@
 // A small stand-in for the desktop shell's bridge in unit tests: an in-memory credential store,
 // the store plugin's files and the app version, with recorded calls and injectable failures.
 import type { DeploymentSettings } from "../native";
+import { fakeArgsError } from "../../tests/fakes/commandArgs.mjs";
 
 export interface FakeShell {
   secrets: Map<string, string>;
@@ -10,6 +11,13 @@ export interface FakeShell {
   failWhen(match: (cmd: string, args: Record<string, unknown>) => boolean, message: string, times?: number): void;
   /** The file a store handle refers to. */
   pathOf(rid: unknown): string | undefined;
+  /**
+   * Makes a store file hold `text`, which is no JSON object: its next load is answered as the
+   * shell does, moving the text to `keptAside` under a new name and failing once.
+   */
+  damage(path: string, text: string): void;
+  /** Damaged files the fake moved out of the way: new name -> their text. */
+  keptAside: Map<string, string>;
   uninstall(): void;
 }
 
@@ -19,6 +27,8 @@ export function installFakeShell(settings: Partial<DeploymentSettings> = {}): Fa
   const handles: string[] = [];
   const calls: FakeShell["calls"] = [];
   const failures: { match: (cmd: string, args: Record<string, unknown>) => boolean; message: string; left: number }[] = [];
+  const damaged = new Map<string, string>();
+  const keptAside = new Map<string, string>();
 
   const fileOf = (rid: unknown) => files.get(handles[rid as number])!;
 
@@ -29,6 +39,8 @@ export function installFakeShell(settings: Partial<DeploymentSettings> = {}): Fa
       failure.left--;
       throw failure.message;
     }
+    const argsError = fakeArgsError(cmd, args); // what the shell would refuse or ignore
+    if (argsError) throw argsError;
     switch (cmd) {
       case "get_secret":
         return secrets.get(args.name as string) ?? null;
@@ -40,6 +52,13 @@ export function installFakeShell(settings: Partial<DeploymentSettings> = {}): Fa
       }
       case "plugin:store|load": {
         const path = args.path as string;
+        const text = damaged.get(path);
+        if (text !== undefined) {
+          const name = `${path}.unreadable-20260102-030405`;
+          keptAside.set(name, text);
+          damaged.delete(path);
+          throw `store ${path} could not be read (invalid JSON at byte 1); kept aside as ${name}`;
+        }
         if (!files.has(path)) files.set(path, new Map());
         handles.push(path);
         return handles.length - 1;
@@ -82,6 +101,11 @@ export function installFakeShell(settings: Partial<DeploymentSettings> = {}): Fa
       failures.push({ match, message, left: times });
     },
     pathOf: (rid) => handles[rid as number],
+    damage(path, text) {
+      files.delete(path);
+      damaged.set(path, text);
+    },
+    keptAside,
     uninstall() {
       delete window.__ZORV__;
     },

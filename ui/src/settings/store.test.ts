@@ -112,10 +112,9 @@ describe("settings store", () => {
     expect(page.currentSettings().profiles.map((p) => p.resume)).toEqual(["", "new cv"]);
   });
 
-  it("falls back to the plain defaults when the store cannot be read", async () => {
-    shell.failWhen((cmd) => cmd === "plugin:store|load", "store broken");
-    const settings = await (await pageStart()).loadSettings();
-    expect(settings).toMatchObject({ provider: "zorv", language: "zh" });
+  it("rejects with the shell's message when the store cannot be read, instead of passing off defaults", async () => {
+    shell.failWhen((cmd) => cmd === "plugin:store|load", "failed to read store settings.json: Permission denied");
+    await expect((await pageStart()).loadSettings()).rejects.toBe("failed to read store settings.json: Permission denied");
   });
 
   it("uses local storage outside the shell", async () => {
@@ -139,6 +138,84 @@ describe("settings store", () => {
       });
     }
     expect((await (await pageStart()).loadSettings()).language).toBe(language);
+  });
+});
+
+describe("when the stored settings cannot be read", () => {
+  const mine = {
+    provider: "deepseek",
+    model: "deepseek-chat",
+    language: "en",
+    profiles: [{ id: "default", name: "Nokia", resume: "Ten years of firmware", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] }],
+  };
+  beforeEach(() => {
+    vi.useFakeTimers();
+    shell.files.set("settings.json", new Map<string, unknown>([["migratedFromV0", true], ["settings", mine]]));
+  });
+  afterEach(() => vi.useRealTimers());
+  const storedSettings = () => settingsFile().get("settings") as Record<string, unknown>;
+
+  async function startWithNotices() {
+    const page = await pageStart();
+    const notices: string[] = [];
+    (await import("../storedData")).subscribeNotices((text) => notices.push(text));
+    void page.startSettings();
+    await vi.advanceTimersByTimeAsync(0);
+    return { page, notices };
+  }
+
+  it("a failed read, then a changed option, keeps provider, language and profiles, and saves the change with them", async () => {
+    shell.failWhen((cmd) => cmd === "plugin:store|load", "failed to read store settings.json: Input/output error", 1);
+    const { page, notices } = await startWithNotices();
+    expect(page.settingsInitialized()).toBe(false);
+    expect(notices).toEqual(["Couldn’t read your settings yet; trying again. Changes you make now are saved as soon as that works."]);
+    page.updateSettings({ theme: "dark" });
+    expect(shell.calls.filter((c) => c.cmd === "plugin:store|set")).toEqual([]);
+
+    await vi.advanceTimersByTimeAsync(500);
+    expect(page.settingsInitialized()).toBe(true);
+    expect(page.currentSettings()).toMatchObject({ provider: "deepseek", language: "en", theme: "dark" });
+    expect(storedSettings()).toMatchObject({ provider: "deepseek", language: "en", theme: "dark" });
+    expect((storedSettings().profiles as { resume: string }[])[0].resume).toBe("Ten years of firmware");
+  });
+
+  it("goes on with the defaults after three failed reads, in the page's language, saving nothing until a read works", async () => {
+    const chinese = { ...mine, language: "zh" };
+    settingsFile().set("settings", chinese);
+    shell.failWhen((cmd) => cmd === "plugin:store|load", "failed to read store settings.json: Input/output error", 4);
+    const { page } = await startWithNotices();
+    page.updateSettings({ autoAsk: false }); // before the fallback
+    await vi.advanceTimersByTimeAsync(500 + 2000);
+    expect([page.settingsInitialized(), page.currentSettings().provider, page.currentSettings().language]).toEqual([true, "zorv", "en"]);
+    page.updateSettings({ theme: "dark" });
+    await vi.advanceTimersByTimeAsync(5000); // the fourth read fails too
+    expect(storedSettings()).toEqual(chinese);
+
+    await vi.advanceTimersByTimeAsync(15000);
+    // The user's two edits over the stored settings; the page's own fallback language is no edit.
+    expect(storedSettings()).toMatchObject({ provider: "deepseek", language: "zh", autoAsk: false, theme: "dark" });
+    expect(page.currentSettings()).toMatchObject({ provider: "deepseek", language: "zh", autoAsk: false, theme: "dark" });
+  });
+
+  it("a damaged file is kept aside and named to the user, and the settings start afresh", async () => {
+    shell.damage("settings.json", '{"settings": {"provider": "deeps');
+    const { page, notices } = await startWithNotices();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(page.settingsInitialized()).toBe(true);
+    expect(shell.keptAside.get("settings.json.unreadable-20260102-030405")).toBe('{"settings": {"provider": "deeps');
+    expect(notices.at(-1)).toContain("settings.json.unreadable-20260102-030405");
+    page.updateSettings({ theme: "light" });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(storedSettings()).toMatchObject({ provider: "zorv", theme: "light" });
+  });
+
+  it("outside the shell, unreadable stored text is kept aside under a new key", async () => {
+    shell.uninstall();
+    localStorage.setItem("zorv_ai_settings", "{not json");
+    const page = await pageStart();
+    expect((await page.loadSettings()).provider).toBe("zorv");
+    const aside = Object.keys(localStorage).find((key) => key.startsWith("zorv_ai_settings_unreadable_"))!;
+    expect(localStorage.getItem(aside)).toBe("{not json");
   });
 });
 

@@ -1,7 +1,8 @@
-import { isInShell, loadStore, type Store } from "../native";
+import { isInShell, sharedStore, type Store } from "../native";
 import { detectUiLanguage, LANGUAGE_KEY } from "../i18n";
-import { readLocal, writeLocal } from "../lib";
+import { keepLocalAside, readLocal, writeLocal } from "../lib";
 import { Logger } from "../log";
+import { keptAsideNotice, showNotice } from "../storedData";
 import { migrateLegacySettings } from "./migration";
 import { normalizeSettings } from "./normalize";
 import { defaultSettings, type AppSettings } from "./types";
@@ -16,16 +17,16 @@ export const LOCAL_SETTINGS_KEY = "zorv_ai_settings";
 /** The store plugin writes the file this long after the last change, coalescing bursts. */
 export const SETTINGS_AUTOSAVE_MS = 200;
 
-let opening: Promise<Store> | undefined;
+const settingsStore = sharedStore(SETTINGS_FILE, { defaults: {}, autoSave: SETTINGS_AUTOSAVE_MS });
 
 /** The "settings.json" store, opened once per page; nothing outside the shell. */
 export async function openSettingsStore(): Promise<Store | undefined> {
-  if (!isInShell()) return undefined;
-  opening ??= loadStore(SETTINGS_FILE, { defaults: {}, autoSave: SETTINGS_AUTOSAVE_MS }).catch((error) => {
-    opening = undefined; // let a later call try again
-    throw error;
-  });
-  return opening;
+  return isInShell() ? settingsStore.open() : undefined;
+}
+
+function reportKeptAside(name: string): void {
+  log.warn("Settings file kept aside", { keptAs: name });
+  showNotice(keptAsideNotice("settings", name));
 }
 
 // Read storage directly (not through readLocal): storage that cannot be read at all means Chinese,
@@ -38,21 +39,30 @@ const detectedDefaults = () =>
     ),
   );
 
-/** The stored settings, normalised; never fails (the plain defaults when nothing can be read). */
+/**
+ * The stored settings, normalised, or the defaults when none are stored. Rejects when they cannot
+ * be read: a failed read must never pass for "nothing stored", or the next save would write the
+ * defaults over them. A damaged copy is kept aside (and the user told) before starting afresh.
+ */
 export async function loadSettings(): Promise<AppSettings> {
-  try {
-    const store = await openSettingsStore();
-    if (!store) {
-      const text = readLocal(LOCAL_SETTINGS_KEY);
-      return text === null ? detectedDefaults() : normalizeSettings(JSON.parse(text));
+  const opened = await openSettingsStore();
+  if (!opened) {
+    const text = readLocal(LOCAL_SETTINGS_KEY);
+    if (text === null) return detectedDefaults();
+    try {
+      return normalizeSettings(JSON.parse(text));
+    } catch {
+      const keptAside = keepLocalAside(LOCAL_SETTINGS_KEY);
+      if (!keptAside) throw new Error("the unreadable settings could not be kept aside");
+      reportKeptAside(keptAside);
+      return detectedDefaults();
     }
-    if ((await store.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(store);
-    const stored = await store.get(SETTINGS_KEY);
-    return stored === undefined ? detectedDefaults() : normalizeSettings(stored);
-  } catch (error) {
-    log.error("Failed to load settings, using defaults", error);
-    return defaultSettings("zh");
   }
+  if ((await opened.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(opened);
+  const stored = await opened.get(SETTINGS_KEY);
+  const keptAside = settingsStore.takeKeptAside();
+  if (keptAside) reportKeptAside(keptAside);
+  return stored === undefined ? detectedDefaults() : normalizeSettings(stored);
 }
 
 /** Stores the settings; the plugin's automatic save writes the file. Failures are logged only. */

@@ -7,6 +7,8 @@ import { chatProvider, type KeyProviderId } from "../providers/tables";
 import { loadSecrets, saveSecret, secretPresence } from "./secrets";
 import { loadSettings, saveSettings } from "./store";
 import { normalizeSettings } from "./normalize";
+import { mergeEdits, readUntilDone, retryingNotice, showNotice } from "../storedData";
+import { uiLanguage } from "../i18n";
 import { defaultSettings, type AppSettings, type Profile, type ProfileFields } from "./types";
 
 const log = new Logger("useApiSettings");
@@ -51,12 +53,34 @@ export function setKnowledgeLoader(loader: () => Promise<unknown>): void {
 
 let starting: Promise<void> | undefined;
 
+/** Failed reads of the stored settings after which the page goes on with the defaults meanwhile. */
+const SETTINGS_FALLBACK_AFTER = 3;
+
+// Nothing is saved before the stored settings were read: saving the defaults the page starts with
+// would replace the user's provider, language and profiles. Edits made before are laid over the
+// stored settings once they are read; `editsBase` is what those edits started from.
+let settingsRead = false;
+let editsBase: AppSettings | undefined;
+
 async function start(): Promise<void> {
   await Promise.all([loadSecrets(), startSessionRestore()]);
   void fetchRemoteConfig();
   void loadKnowledge?.().catch(() => {});
-  const settings = await loadSettings();
+  const stored = await readUntilDone(loadSettings, (error, attempt) => {
+    log.error("Failed to load settings", error);
+    if (attempt === 1) showNotice(retryingNotice("settings"));
+    if (attempt === SETTINGS_FALLBACK_AFTER) {
+      // The page is usable meanwhile, in the language it already shows; that is no edit of the user's.
+      const language = uiLanguage();
+      if (editsBase) editsBase = { ...editsBase, language };
+      publish({ settings: { ...currentSettings(), language }, configuredSecrets: secretPresence(), isInitialized: true });
+    }
+  });
+  settingsRead = true;
+  const settings = editsBase ? normalizeSettings(mergeEdits(editsBase, currentSettings(), stored)) : stored;
   publish({ settings, configuredSecrets: secretPresence(), isInitialized: true });
+  if (editsBase) void saveSettings(settings);
+  editsBase = undefined;
   log.info("Settings loaded", { provider: settings.provider, model: settings.model });
 }
 
@@ -75,8 +99,9 @@ export function updateSettings(patch: Partial<AppSettings>): void {
     merged.profiles = latest.profiles.map((p: Profile) => (p.id === merged.activeProfileId ? { ...p, ...fields } : p));
   }
   const settings = normalizeSettings(merged);
+  if (!settingsRead) editsBase ??= latest;
   publish({ settings });
-  void saveSettings(settings);
+  if (settingsRead) void saveSettings(settings);
 }
 
 export function setRecordSelf(on: boolean): void {

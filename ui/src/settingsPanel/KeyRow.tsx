@@ -56,6 +56,10 @@ export function KeyRow({ row, uses, held, typed, deleted, result, onType, onTest
               : bilingual_text("粘贴 Key，如 ", "Paste your key, e.g. ") + row.placeholder
           }
           onChange={(e) => onType(e.target.value)}
+          // Leaving the field tests a freshly typed key once; a result already shown is kept.
+          onBlur={() => {
+            if (typed.trim() && !result) onTest();
+          }}
           className="min-w-0 flex-1 rounded border border-fg/15 bg-transparent px-2 py-1 text-sm"
         />
         <button type="button" data-testid="key-test" disabled={result?.state === "testing"} onClick={onTest}>

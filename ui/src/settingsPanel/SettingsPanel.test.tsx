@@ -117,6 +117,22 @@ describe("key rows", () => {
     expect(groq.textContent).toContain("连接成功，点「保存」后生效");
   });
 
+  it.each([
+    { what: "a typed key without a result is tested", typed: ` ${VALID} `, testFirst: false, calls: [["groq", VALID]] },
+    { what: "a blank field is left alone", typed: "  ", testFirst: false, calls: [] },
+    { what: "a key already tested is not tested again", typed: VALID, testFirst: true, calls: [["groq", VALID]] },
+  ])("leaving the field: $what", async ({ typed, testFirst, calls }) => {
+    const input = keyRow("groq").querySelector("input")!;
+    act(() => input.focus());
+    type(input, typed);
+    if (testFirst) click(keyRow("groq").querySelector('[data-testid="key-test"]'));
+    await flush();
+    act(() => input.blur());
+    await flush();
+    expect(testKey.mock.calls).toEqual(calls);
+    expect(page.byTestId("key-result")?.textContent ?? "").toBe(calls.length ? "✓ 连接成功，点「保存」后生效" : "");
+  });
+
   it("shows the service's failure and disables the button while testing", async () => {
     let fail!: (e: Error) => void;
     testKey.mockImplementation(() => new Promise<void>((_, reject) => (fail = reject)));

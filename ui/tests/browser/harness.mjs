@@ -6,6 +6,7 @@ import { readFileSync, statSync, accessSync, constants, createReadStream } from 
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { fakeArgsError } from "../fakes/commandArgs.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const DIST = path.resolve(here, "../../dist");
@@ -94,7 +95,8 @@ export async function launchBrowser() {
 /**
  * Stands in for the desktop shell's window.__ZORV__. Every invoke is recorded in `calls` and
  * answered Node-side: by a handler given with `handle`, else by the built-in store plugin,
- * secret store and app version, else rejected with "Command <name> not found" as the shell does.
+ * secret store, record store and app version, else rejected with "Command <name> not found" as the shell does.
+ * Own commands are first checked against the shell's argument table (../fakes/commandArgs.mjs).
  */
 export class FakeBridge {
   /**
@@ -102,10 +104,11 @@ export class FakeBridge {
    * @param {object} [options.settings] deployment settings, merged over config/deployment.json
    * @param {Record<string, Record<string, unknown>>} [options.stores] store file name -> contents
    * @param {Record<string, string>} [options.secrets] secret name -> value
+   * @param {Record<string, string>} [options.records] interview record id -> its JSON text
    * @param {Record<string, unknown>} [options.handlers] command -> handler or constant result
    * @param {string} [options.version] answer of "plugin:app|version"
    */
-  constructor({ settings = {}, stores = {}, secrets = {}, handlers = {}, version = "0.1.35" } = {}) {
+  constructor({ settings = {}, stores = {}, secrets = {}, records = {}, handlers = {}, version = "0.1.35" } = {}) {
     this.settings = {
       ...BUILT_IN_SETTINGS,
       ...settings,
@@ -117,12 +120,15 @@ export class FakeBridge {
     this.stores = new Map(Object.entries(stores).map(([file, contents]) => [file, new Map(Object.entries(contents))]));
     /** @type {Map<string, string>} */
     this.secrets = new Map(Object.entries(secrets));
+    /** @type {Map<string, string>} record id -> JSON text */
+    this.records = new Map(Object.entries(records));
     this.handlers = new Map();
     this.page = null;
     this.storeRids = [];
     this.handle("plugin:app|version", version);
     this.installStorePlugin();
     this.installSecretStore();
+    this.installRecordStore();
     for (const [cmd, handler] of Object.entries(handlers)) this.handle(cmd, handler);
   }
 
@@ -142,6 +148,9 @@ export class FakeBridge {
     const handler = this.handlers.get(cmd);
     try {
       if (!handler) throw `Command ${cmd} not found`;
+      // An own command called with arguments the shell would refuse (or ignore) fails here too.
+      const argsError = fakeArgsError(cmd, args);
+      if (argsError) throw argsError;
       const value = await handler(args, this);
       return { ok: true, value: value === undefined ? null : value };
     } catch (error) {
@@ -183,6 +192,12 @@ export class FakeBridge {
       else this.secrets.set(name, trimmed);
       return null;
     });
+  }
+
+  installRecordStore() {
+    this.handle("session_list", () => [...this.records.values()]);
+    this.handle("session_save", ({ id, json }) => void this.records.set(id, json));
+    this.handle("session_delete", ({ id }) => void this.records.delete(id));
   }
 
   /** Contents of a store file as a plain object. */

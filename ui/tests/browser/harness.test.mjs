@@ -71,6 +71,25 @@ describe("fake bridge", () => {
     assert.deepEqual(bridge.storeContents("settings.json"), { language: "en" });
   });
 
+  it("refuses own-command arguments the shell refuses, and keys it would ignore", async () => {
+    const bridge = new FakeBridge({ handlers: { start_capture: { devices: [] } } });
+    const { page, close } = await session.open({ bridge });
+    const answers = await page.evaluate(async () => {
+      const settled = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+      return [
+        await settled(window.__ZORV__.invoke("get_secret", {})),
+        await settled(window.__ZORV__.invoke("start_capture", { remote: true, self: true })),
+        await settled(window.__ZORV__.invoke("start_capture", { options: { remote: true, self: true } })),
+      ];
+    });
+    await close();
+    assert.deepEqual(answers, [
+      { err: "invalid args `name` for command `get_secret`: command get_secret missing required key name" },
+      { err: "command `start_capture` does not read `remote`, `self` (it reads `options`)" },
+      { ok: { devices: [] } },
+    ]);
+  });
+
   it("delivers events to listeners until they unlisten, and messages to channels", async () => {
     const { page, bridge, close } = await session.open();
     await page.evaluate(async () => {
