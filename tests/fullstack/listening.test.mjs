@@ -70,7 +70,6 @@ const view = (app) =>
       error: q("live-error")?.textContent ?? "",
       reconnecting: !!q("live-reconnecting"),
       heard: q("live-heard")?.textContent ?? "",
-      transcript: [...document.querySelectorAll('[data-testid="transcript-entry"]')].map((e) => e.textContent),
       questions: [...document.querySelectorAll('[data-testid="question-record"]')].map((e) => ({
         turnId: Number(e.dataset.turnId),
         status: e.dataset.status,
@@ -128,8 +127,9 @@ async function listenAndAsk(app, server) {
     (v) => v.questions.some((q) => q.status !== "checking"),
     "the turn to commit and be judged",
   );
-  assert.equal(heard.transcript.length, 1);
-  assert.ok(heard.transcript[0].endsWith(QUESTION), heard.transcript[0]);
+  // What was heard goes into the conversation record as the other party's transcript.
+  const recorded = await waitFor(() => savedConversations(app).find((c) => c.transcript?.length), "the recorded transcript");
+  assert.deepEqual(recorded.transcript.map((e) => [e.source, e.text]), [["remote", QUESTION]]);
   const uploads = server.requestsTo("/openai/v1/audio/transcriptions");
   assert.ok(uploads.length >= 1);
   assert.equal(uploads[0].headers.authorization, "Bearer gsk-test-key");

@@ -61,7 +61,7 @@ export async function fakeProvider({ transcripts, verdict, answer = ANSWER }) {
   return server;
 }
 
-/** Starts the program (on a new profile unless given) with the page's `settings`, ready to start listening. */
+/** Starts the program (on a new profile unless given) with the page's `settings`, its live panel open and ready to start listening. */
 export async function openListeningApp({ server, settings, profile = newProfile() }) {
   const dataDir = path.join(profile, "data", "com.zorv.ai");
   mkdirSync(dataDir, { recursive: true });
@@ -74,10 +74,10 @@ export async function openListeningApp({ server, settings, profile = newProfile(
       return true;
     });
     await sleep(300);
-    await app.waitFor(() => {
-      const button = document.querySelector('[data-testid="live-toggle"]');
-      return button && !button.disabled;
-    });
+    // The live panel opens from the title bar once the settings (and so the key) have loaded.
+    await app.waitFor(() => document.querySelector('[data-testid="app-root"]')?.dataset.settingsReady === "true");
+    await app.run(() => document.querySelector('[data-testid="title-live"]').click());
+    await app.waitFor(() => document.querySelector('[data-testid="live-toggle"]'));
     return app;
   } catch (error) {
     await app.close();

@@ -30,28 +30,29 @@ const press = (keys) => execFileSync("xdotool", ["key", "--clearmodifiers", keys
 const hotkeyLog = (app) => app.run(() => window.__hotkeyLog ?? []);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// The page itself holds Ctrl+Shift+B (show or hide the window) from the start; these tests use keys it leaves free.
 test("a registered hotkey reaches the page's channel once per press, until it is unregistered", async () => {
   const app = await open();
-  assert.equal(await app.invoke("plugin:global-shortcut|is_registered", { shortcut: "Ctrl+Shift+B" }), false);
-  await register(app, "Ctrl+Shift+B");
-  assert.equal(await app.invoke("plugin:global-shortcut|is_registered", { shortcut: "Ctrl+Shift+B" }), true);
-  await assert.rejects(register(app, "Ctrl+Shift+B"), { message: 'Hotkey "Ctrl+Shift+B" is already registered' });
+  assert.equal(await app.invoke("plugin:global-shortcut|is_registered", { shortcut: "Ctrl+Shift+Y" }), false);
+  await register(app, "Ctrl+Shift+Y");
+  assert.equal(await app.invoke("plugin:global-shortcut|is_registered", { shortcut: "Ctrl+Shift+Y" }), true);
+  await assert.rejects(register(app, "Ctrl+Shift+Y"), { message: 'Hotkey "Ctrl+Shift+Y" is already registered' });
 
-  press("ctrl+shift+b");
+  press("ctrl+shift+y");
   await app.waitFor(() => (window.__hotkeyLog ?? []).length >= 2);
-  press("ctrl+shift+b");
+  press("ctrl+shift+y");
   await app.waitFor(() => (window.__hotkeyLog ?? []).length >= 4);
-  press("ctrl+b"); // not the hotkey
+  press("ctrl+y"); // not the hotkey
   await sleep(300);
   assert.deepEqual(await hotkeyLog(app), [
-    "Ctrl+Shift+B Pressed",
-    "Ctrl+Shift+B Released",
-    "Ctrl+Shift+B Pressed",
-    "Ctrl+Shift+B Released",
+    "Ctrl+Shift+Y Pressed",
+    "Ctrl+Shift+Y Released",
+    "Ctrl+Shift+Y Pressed",
+    "Ctrl+Shift+Y Released",
   ]);
 
-  assert.equal(await app.invoke("plugin:global-shortcut|unregister", { shortcuts: ["Ctrl+Shift+B"] }), null);
-  press("ctrl+shift+b");
+  assert.equal(await app.invoke("plugin:global-shortcut|unregister", { shortcuts: ["Ctrl+Shift+Y"] }), null);
+  press("ctrl+shift+y");
   await sleep(300);
   assert.equal((await hotkeyLog(app)).length, 4);
   await assert.rejects(app.invoke("plugin:global-shortcut|register", { shortcuts: ["Ctrl+Shift+Banana"], handler: "__CHANNEL__:1" }), {

@@ -1,3 +1,4 @@
+import { MotionConfig } from "motion/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./styles/index.css";
@@ -13,6 +14,9 @@ setUiLanguage(uiLanguage());
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    {/* Animations follow the system's reduced-motion preference. */}
+    <MotionConfig reducedMotion="user">
+      <App />
+    </MotionConfig>
   </StrictMode>,
 );

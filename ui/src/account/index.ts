@@ -4,6 +4,8 @@ export { AccountPanel, type AccountPanelProps } from "./AccountPanel";
 export { useAccount } from "./useAccount";
 export { formatMinutesLeft, isValidEmail } from "./format";
 export { hasRememberedEmail, LAST_EMAIL_KEY } from "./rememberedEmail";
+export { LegalDocumentDialog } from "./LegalDocumentDialog";
+export { LegalDocuments, type LegalDocument, type LegalLanguage } from "./legalDocuments";
 export {
   LegalLinks,
   LegalViewsProvider,

@@ -1,16 +1,12 @@
 import { createContext, useContext, type ComponentType } from "react";
 import { bilingual_text, useUiLanguage } from "../i18n";
+import { LegalDocumentDialog, type LegalDocumentDialogProps } from "./LegalDocumentDialog";
+import type { LegalDoc } from "./legalDocuments";
 
-export type LegalDoc = "terms" | "privacy";
+export type { LegalDoc, LegalDocumentDialogProps };
 
 export interface LegalLinksProps {
   onOpen: (doc: LegalDoc) => void;
-}
-
-export interface LegalDocumentDialogProps {
-  /** The document shown; nothing hides the viewer. */
-  doc: LegalDoc | undefined;
-  onClose: () => void;
 }
 
 /** "Terms of Service and Privacy Policy", each half opening its document. */
@@ -30,16 +26,13 @@ export function LegalLinks({ onOpen }: LegalLinksProps) {
   );
 }
 
-/**
- * The legal views the account screens show. The document viewer (with the operator's texts) comes
- * from the application root through `LegalViewsProvider`; without one no viewer opens.
- */
+/** The legal views the account screens show; tests may replace them through `LegalViewsProvider`. */
 export interface LegalViews {
   LegalLinks: ComponentType<LegalLinksProps>;
   LegalDocumentDialog: ComponentType<LegalDocumentDialogProps>;
 }
 
-const LegalViewsContext = createContext<LegalViews>({ LegalLinks, LegalDocumentDialog: () => null });
+const LegalViewsContext = createContext<LegalViews>({ LegalLinks, LegalDocumentDialog });
 
 export const LegalViewsProvider = LegalViewsContext.Provider;
 

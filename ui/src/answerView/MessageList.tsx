@@ -93,7 +93,7 @@ export function MessageList({ messages, currentMode, isStreaming, onCopyMessage,
 
   const live = isLiveScenario(currentMode);
   return (
-    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col gap-3 overflow-y-auto p-3" data-testid="message-list">
+    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col gap-3 overflow-y-auto p-3" data-testid="message-list" data-answer-scroll="">
       {messages.length === 0 ? (
         <EmptyNotice currentMode={currentMode} onStartListening={onStartListening} onScreenshot={onScreenshot} />
       ) : (

@@ -208,6 +208,35 @@ describe("speculative answers", () => {
   });
 });
 
+describe("turn ids of live answers", () => {
+  it("the answer shown for a turn carries its id through a reveal and a retry, and leaves with the answer", async () => {
+    const { engine, model } = makeEngine();
+    model.plans.push({ pieces: ["spec"] }, { pieces: ["half"], error: new Error("down") }, { pieces: ["whole"] }, { hang: true });
+    const turns = () => {
+      const { messages, answerTurns } = engine.getState();
+      return messages.filter((m) => m.role === "assistant").map((m) => answerTurns[m.id]);
+    };
+
+    const speculation = engine.speculate("q1", undefined, 1)!;
+    await settle();
+    engine.revealSpeculation(speculation);
+    await engine.sendMessage("q2", { turnId: 2 });
+    expect(turns()).toEqual([1, 2]);
+    expect(await engine.retryFailed()).toBe(true);
+    expect(turns()).toEqual([1, 2]);
+
+    // A typed question belongs to no turn; a retracted answer takes its turn id with it.
+    void engine.sendMessage("typed");
+    expect(turns()).toEqual([1, 2, undefined]);
+    engine.retractLast();
+    void engine.sendMessage("q3", { turnId: 3 });
+    engine.retractLast();
+    expect(Object.values(engine.getState().answerTurns)).toEqual([1, 2]);
+    engine.clearMessages();
+    expect(engine.getState().answerTurns).toEqual({});
+  });
+});
+
 describe("send rate", () => {
   it("refuses the 21st send within a minute with the wait; revealing a speculation counts", async () => {
     const { engine, model, clock, errors } = makeEngine();

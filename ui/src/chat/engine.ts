@@ -27,7 +27,7 @@ interface Started {
   run(): void;
 }
 
-const EMPTY_STATE: ChatState = { messages: [], isLoading: false, isStreaming: false, failure: null, reading: null };
+const EMPTY_STATE: ChatState = { messages: [], answerTurns: {}, isLoading: false, isStreaming: false, failure: null, reading: null };
 
 /**
  * The visible conversation of the workspace and every answer in the making: one visible answer
@@ -69,7 +69,9 @@ export class ChatEngine {
   }
 
   private removeMessages(...ids: string[]): void {
-    this.update({ messages: this.state.messages.filter((m) => !ids.includes(m.id)) });
+    const answerTurns = { ...this.state.answerTurns };
+    for (const id of ids) delete answerTurns[id];
+    this.update({ messages: this.state.messages.filter((m) => !ids.includes(m.id)), answerTurns });
   }
 
   private refuse(text: string): null {
@@ -234,12 +236,14 @@ export class ChatEngine {
     const shown = displayQuestion ?? generation.question;
     const userId = "user-" + this.deps.randomId();
     this.lastShown = { generation, userId, displayQuestion: shown };
+    const { turnId } = generation.request;
     this.update({
       messages: [
         ...this.state.messages,
         { id: userId, role: "user", content: shown },
         { id: generation.id, role: "assistant", content: generation.content },
       ],
+      answerTurns: turnId === undefined ? this.state.answerTurns : { ...this.state.answerTurns, [generation.id]: turnId },
     });
 
     if (generation.content !== "") {
@@ -264,6 +268,7 @@ export class ChatEngine {
     const started = this.start({
       input,
       hooks: options.hooks,
+      turnId: options.turnId,
       images: options.images ?? [],
       written: options.written ?? false,
       pageCache: new Map(),
@@ -282,8 +287,8 @@ export class ChatEngine {
     return generation.done;
   };
 
-  speculate = (input: string, hooks?: SendOptions["hooks"]): string | null => {
-    const started = this.start({ input, hooks, images: [], written: false, pageCache: new Map() });
+  speculate = (input: string, hooks?: SendOptions["hooks"], turnId?: number): string | null => {
+    const started = this.start({ input, hooks, turnId, images: [], written: false, pageCache: new Map() });
     if (!started) return null;
     this.speculations.set(started.generation.id, started.generation);
     this.deps.log.info("Speculating");
@@ -329,11 +334,11 @@ export class ChatEngine {
     const failed = this.failedAttempt;
     if (!failed) return Promise.resolve(false);
     if (!this.checkRate()) return Promise.resolve(false);
-    const before = this.state.messages;
+    const { messages: before, answerTurns: turnsBefore } = this.state;
     this.removeMessages(failed.userId, failed.generation.id);
     const started = this.start(failed.generation.request);
     if (!started) {
-      this.update({ messages: before });
+      this.update({ messages: before, answerTurns: turnsBefore });
       return Promise.resolve(false);
     }
     this.failedAttempt = null;
@@ -360,7 +365,7 @@ export class ChatEngine {
     this.current = null;
     this.lastShown = null;
     this.failedAttempt = null;
-    this.update({ messages, failure: null, isLoading: false, isStreaming: false, reading: null });
+    this.update({ messages, answerTurns: {}, failure: null, isLoading: false, isStreaming: false, reading: null });
   };
 
   clearMessages = (): void => {
@@ -370,7 +375,7 @@ export class ChatEngine {
     this.current = null;
     this.lastShown = null;
     this.failedAttempt = null;
-    this.update({ messages: [], failure: null, isLoading: false, isStreaming: false, reading: null });
+    this.update({ messages: [], answerTurns: {}, failure: null, isLoading: false, isStreaming: false, reading: null });
     this.deps.log.info("Messages cleared");
   };
 

@@ -46,6 +46,8 @@ export type GenerationStatus = "streaming" | "done" | "aborted" | "error";
 export interface GenerationRequest {
   input: string;
   hooks?: AnswerHooks;
+  /** The listening turn this answers; kept for a retry too. */
+  turnId?: number;
   images: readonly string[];
   written: boolean;
   /** Page texts by image, kept with the request so a retry reads only the missing pages. */
@@ -80,6 +82,8 @@ export interface ReadingProgress {
 
 export interface ChatState {
   messages: Message[];
+  /** Answer message id -> the listening turn it answers, for answers shown for a turn. */
+  answerTurns: Readonly<Record<string, number>>;
   isLoading: boolean;
   isStreaming: boolean;
   failure: ChatFailure | null;
@@ -88,6 +92,8 @@ export interface ChatState {
 
 export interface SendOptions {
   hooks?: AnswerHooks;
+  /** The listening turn this answers (live questions). */
+  turnId?: number;
   images?: readonly string[];
   written?: boolean;
   /** Shown as the question instead of the input. */

@@ -1,6 +1,6 @@
 // A minimal live panel: start/stop, the run's status, what is being heard, the transcript and
 // the question records, each detected question with the chat's answer streaming under it.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import { useChat } from "../chat";
 import { AnswerCard } from "../answerView";
 import { useConversationHistory } from "../history";
@@ -8,8 +8,7 @@ import { bilingual_text, useUiLanguage } from "../i18n";
 import { pickSttProvider } from "../providers";
 import { hasSecret, useApiSettings } from "../settings";
 import type { TurnSnapshot } from "../turns";
-import { chatAnswerOps, turnAwaitingAnswer } from "./chatAnswers";
-import type { LiveListeningController } from "./controller";
+import { chatAnswerOps } from "./chatAnswers";
 import { startLabel, stopLabel } from "./messages";
 import type { ListeningInputs } from "./types";
 import { useLiveListening } from "./useLiveListening";
@@ -41,10 +40,6 @@ export function LiveView() {
     provider: settings.provider,
     profile: settings.profile,
   });
-  // The answer message shown for each turn.
-  const [answerIds, setAnswerIds] = useState<Record<number, string>>({});
-  const controllerRef = useRef<LiveListeningController | null>(null);
-
   const inputs: ListeningInputs = {
     whisperProvider: pickSttProvider(settings.whisperProvider, hasSecret) ?? settings.whisperProvider,
     language: settings.whisperLanguage,
@@ -54,14 +49,9 @@ export function LiveView() {
     autoAsk: settings.autoAsk,
     recordSelf: settings.recordSelf,
     scenario: settings.mode,
-    ...chatAnswerOps(chat, (request, answerId) => {
-      setChatError(null);
-      const turnId = turnAwaitingAnswer(controllerRef.current?.state.get().questions ?? [], request.text);
-      if (turnId !== undefined) setAnswerIds((ids) => ({ ...ids, [turnId]: answerId }));
-    }),
+    ...chatAnswerOps(chat),
   };
   const { controller, state } = useLiveListening(inputs);
-  controllerRef.current = controller;
   const { transcript, questionLog } = state;
   const { messages } = chat;
 
@@ -72,10 +62,8 @@ export function LiveView() {
   }, [messages, transcript, questionLog, settings.mode]);
 
   const streamingId = chat.isStreaming ? chat.getLastAssistantMessage()?.id : undefined;
-  const answerOf = (turnId: number) => {
-    const id = answerIds[turnId];
-    return id === undefined ? undefined : messages.find((m) => m.id === id);
-  };
+  // The answer message the chat shows for each turn.
+  const answerOf = (turnId: number) => messages.find((m) => chat.answerTurns[m.id] === turnId);
 
   const ready = controller !== null && settings.isInitialized;
   const toggle = () => void (state.isListening ? controller?.stopListening() : controller?.startListening());

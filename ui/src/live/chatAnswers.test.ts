@@ -3,8 +3,7 @@ import { makeEngine } from "../chat/fakeChat.testutil";
 import type { StreamPlan } from "../chat/fakeChat.testutil";
 import { setUiLanguage } from "../i18n";
 import type { TurnMetrics } from "../metrics";
-import type { AnswerRequest, QuestionRecord } from "../pipeline";
-import { chatAnswerOps, turnAwaitingAnswer } from "./chatAnswers";
+import { chatAnswerOps } from "./chatAnswers";
 import { flush, makeHarness, segment } from "./fakeLive.testutil";
 
 beforeEach(() => {
@@ -25,16 +24,10 @@ async function wired({ autoAsk = true, plans = [] as StreamPlan[], keys = true }
     { now: () => Date.now(), ...(keys ? {} : { readSecret: () => "" }) },
   );
   chat.model.plans.push(...plans);
-  const shown: Array<{ request: AnswerRequest; answerId: string; turnId?: number }> = [];
   const h = makeHarness({ autoAsk });
-  h.controller.setInputs({
-    ...h.inputs,
-    ...chatAnswerOps(chat.engine, (request, answerId) =>
-      shown.push({ request, answerId, turnId: turnAwaitingAnswer(h.state().questions, request.text) }),
-    ),
-  });
+  h.controller.setInputs({ ...h.inputs, ...chatAnswerOps(chat.engine) });
   await h.controller.startListening();
-  return { ...h, chat, shown };
+  return { ...h, chat };
 }
 
 /** The other party asks QUESTION; the turn commits 500 ms into the pause (it ends in "?"). */
@@ -77,9 +70,8 @@ describe("answering committed questions through the chat", () => {
       ["assistant", ANSWER.join("")],
     ]);
     expect(h.state().questions).toMatchObject([{ turnId: 1, status: "answered" }]);
-    expect(h.shown).toEqual([
-      { request: expect.objectContaining({ question: QUESTION, text: QUESTION }), answerId: h.chat.engine.getLastAssistantMessage()!.id, turnId: 1 },
-    ]);
+    // The chat knows which turn its answer belongs to.
+    expect(h.chat.engine.getState().answerTurns).toEqual({ [h.chat.engine.getLastAssistantMessage()!.id]: 1 });
     // Written by the answer's end, not by a later turn or the stop.
     const [line] = metricsWritten(h);
     expect(metricsWritten(h)).toHaveLength(1);
@@ -98,7 +90,7 @@ describe("answering committed questions through the chat", () => {
     expect(h.chat.errors.at(-1)).toMatch(/^No API key for Groq yet/);
     expect(h.chat.engine.getState().messages).toEqual([]);
     expect(h.state().questions).toMatchObject([{ turnId: 1, status: "pending" }]);
-    expect(h.shown).toEqual([]);
+    expect(h.chat.engine.getState().answerTurns).toEqual({});
     expect(metricsWritten(h)).toMatchObject([{ turnId: 1, outcome: "not-asked", speculationUsed: false }]);
   });
 
@@ -122,18 +114,5 @@ describe("answering committed questions through the chat", () => {
     await flush();
     expect(h.state().questions).toMatchObject([{ turnId: 1, status: "merged" }]);
     expect(h.chat.engine.getState().messages).toEqual([]);
-  });
-});
-
-describe("turnAwaitingAnswer", () => {
-  const record = (turnId: number, text: string, status: QuestionRecord["status"]) =>
-    ({ turnId, text, question: text, status }) as QuestionRecord;
-
-  it.each([
-    { name: "the latest checking record of the text", list: [record(1, "a", "checking"), record(2, "a", "checking")], want: 2 },
-    { name: "settled records do not count", list: [record(1, "a", "checking"), record(2, "a", "answered")], want: 1 },
-    { name: "another text does not count", list: [record(1, "b", "checking")], want: undefined },
-  ])("$name", ({ list, want }) => {
-    expect(turnAwaitingAnswer(list, "a")).toBe(want);
   });
 });

@@ -1,58 +1,34 @@
-// The listening controller's answer operations, carried out by the chat hook.
+// The listening controller's answer operations, carried out by the chat hook. Each answer goes
+// with its turn id, so the chat can tell which turn the answer it shows belongs to.
 import type { UseChatResult } from "../chat";
-import type { AnswerRequest, QuestionRecord } from "../pipeline";
 import type { ListeningInputs } from "./types";
 
 /** The part of the chat hook the live answers use. */
-export type LiveChat = Pick<
-  UseChatResult,
-  "speculate" | "cancelSpeculation" | "retractLast" | "revealSpeculation" | "sendMessage" | "getLastAssistantMessage"
->;
+export type LiveChat = Pick<UseChatResult, "speculate" | "cancelSpeculation" | "retractLast" | "revealSpeculation" | "sendMessage">;
 
 export type ChatAnswerOps = Pick<ListeningInputs, "speculate" | "cancelSpeculation" | "retractLast" | "answer">;
 
 /**
- * `onShown` gets the request and the id of the answer message that now shows it. A send the chat
- * refused (missing key, send rate, invalid text; the chat reported why) answers false, so the
- * question waits for the user instead of counting as answered with nothing on screen.
+ * A send the chat refused (missing key, send rate, invalid text; the chat reported why) answers
+ * false, so the question waits for the user instead of counting as answered with nothing on screen.
  */
-export function chatAnswerOps(chat: LiveChat, onShown?: (request: AnswerRequest, answerId: string) => void): ChatAnswerOps {
-  const shown = (request: AnswerRequest) => {
-    const id = chat.getLastAssistantMessage()?.id;
-    if (id) onShown?.(request, id);
-  };
+export function chatAnswerOps(chat: LiveChat): ChatAnswerOps {
   return {
-    speculate: (question, hooks) => chat.speculate(question, hooks),
+    speculate: (question, hooks, turnId) => chat.speculate(question, hooks, turnId),
     cancelSpeculation: (id) => chat.cancelSpeculation(id),
     retractLast: () => chat.retractLast(),
-    answer: (request) => {
-      const { question, speculationId, hooks } = request;
-      if (speculationId && chat.revealSpeculation(speculationId, question)) {
-        shown(request);
-        return "revealed";
-      }
+    answer: ({ turnId, question, speculationId, hooks }) => {
+      if (speculationId && chat.revealSpeculation(speculationId, question)) return "revealed";
       // The chat starts (or refuses) the answer before sendMessage returns; `done` comes later.
       let started = false;
       void chat.sendMessage(question, {
         hooks,
+        turnId,
         onStarted: () => {
           started = true;
         },
       });
-      if (!started) return false;
-      shown(request);
-      return "sent";
+      return started ? "sent" : false;
     },
   };
-}
-
-/**
- * The turn an answer request belongs to: the latest record of that text still being judged (the
- * pipeline asks for the answer before it publishes the verdict).
- */
-export function turnAwaitingAnswer(questions: readonly QuestionRecord[], text: string): number | undefined {
-  for (let i = questions.length - 1; i >= 0; i--) {
-    if (questions[i].status === "checking" && questions[i].text === text) return questions[i].turnId;
-  }
-  return undefined;
 }

@@ -431,7 +431,7 @@ export class LiveListeningController {
             scenario,
           });
         },
-        speculate: (text, hooks) => (this.inputs.autoAsk ? this.inputs.speculate(text, hooks) : null),
+        speculate: (text, hooks, turnId) => (this.inputs.autoAsk ? this.inputs.speculate(text, hooks, turnId) : null),
         cancelSpeculation: (id) => this.inputs.cancelSpeculation(id),
         retract: () => this.inputs.retractLast(),
         answer: (request) => (this.inputs.autoAsk ? this.inputs.answer(request) : false),

@@ -6,7 +6,7 @@
 //   startListening() stopListening() dispose() commitNow() discard() markAnswered(turnId)
 //   hooksFor(turnId) clearQuestions() resetSession() restoreSession(conversation)
 //   useLiveListening(inputs)  -> {controller, state}   (one controller per mounted component)
-//   chatAnswerOps(chat, onShown?)  -> the inputs' speculate/cancelSpeculation/retractLast/answer
+//   chatAnswerOps(chat)       -> the inputs' speculate/cancelSpeculation/retractLast/answer, each with its turn id
 //   <LiveView/>               -- the minimal live panel, answering through the chat hook
 export {
   LiveListeningController,
@@ -21,6 +21,6 @@ export {
 export { defaultLiveDeps } from "./defaultDeps";
 export { useLiveListening } from "./useLiveListening";
 export { LiveView, turnStatusLabel } from "./LiveView";
-export { chatAnswerOps, turnAwaitingAnswer, type ChatAnswerOps, type LiveChat } from "./chatAnswers";
+export { chatAnswerOps, type ChatAnswerOps, type LiveChat } from "./chatAnswers";
 export { startLabel, stopLabel, noSttServiceText, reconnectGaveUpText } from "./messages";
 export type { ListeningInputs, ListeningState, LiveDeps, LiveTimers, LiveLog, SttProvider, LiveScenario } from "./types";

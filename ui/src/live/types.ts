@@ -22,10 +22,11 @@ export interface ListeningInputs {
   /** Read once per start. */
   recordSelf: boolean;
   scenario: LiveScenario;
-  speculate(question: string, hooks: AnswerHooks): string | null;
+  /** Starts a hidden answer for the turn; the chat keeps the turn id with it. */
+  speculate(question: string, hooks: AnswerHooks, turnId: number): string | null;
   cancelSpeculation(id: string): void;
   retractLast(): void;
-  /** Shows an answer; false when it could not be started (the question then waits for the user). */
+  /** Shows an answer for `request.turnId`; false when it could not be started (the question then waits for the user). */
   answer(request: AnswerRequest): AnswerResult | Promise<AnswerResult>;
 }
 

@@ -241,7 +241,7 @@ describe("speculation", () => {
     h.pending.get("what is cap")!.resolve({ isQuestion: true, type: "technical", question: "What is the CAP theorem?", source: "llm" });
     await h.flush();
     expect(h.deps.cancelSpeculation).toHaveBeenCalledWith("gen-1");
-    expect(h.deps.speculate).toHaveBeenLastCalledWith("What is the CAP theorem?", expect.anything());
+    expect(h.deps.speculate).toHaveBeenLastCalledWith("What is the CAP theorem?", expect.anything(), 1);
 
     h.pipeline.onSpeculate({ turnId: 1, text: "so we are done" });
     h.pending.get("so we are done")!.resolve({ isQuestion: false, type: "chitchat", question: "so we are done", source: "llm" });

@@ -61,7 +61,7 @@ export class QuestionPipeline {
     const metrics = this.turn(turnId).metrics;
     metrics.speculations = (metrics.speculations ?? 0) + 1;
     const hooks = this.hooksFor(turnId);
-    const speculation: Speculation = { turnId, text, id: this.deps.speculate(text, hooks) };
+    const speculation: Speculation = { turnId, text, id: this.deps.speculate(text, hooks, turnId) };
     this.live = speculation;
 
     void this.classification(turnId, text).then((verdict) => {
@@ -71,7 +71,7 @@ export class QuestionPipeline {
         speculation.id = null;
       } else if (textDiffers(verdict.question, text)) {
         this.deps.cancelSpeculation(speculation.id);
-        speculation.id = this.deps.speculate(verdict.question, hooks);
+        speculation.id = this.deps.speculate(verdict.question, hooks, turnId);
       }
     });
   }
@@ -159,7 +159,7 @@ export class QuestionPipeline {
 
     const result = ended
       ? false
-      : await this.deps.answer({ question, text, speculationId: used?.id ?? null, hooks: this.hooksFor(turnId) });
+      : await this.deps.answer({ turnId, question, text, speculationId: used?.id ?? null, hooks: this.hooksFor(turnId) });
     // Reopened while an asynchronous answer was being shown: the turn stays merged, and the answer
     // goes as it would have had it been shown before the reopen.
     if (this.superseded.has(turnId)) {

@@ -29,6 +29,8 @@ export interface AnswerHooks {
 export type AnswerResult = false | "revealed" | "sent";
 
 export interface AnswerRequest {
+  /** The turn the answer belongs to; the chat keeps it with the answer it shows. */
+  turnId: number;
   question: string;
   text: string;
   /** The hidden speculative generation to reveal, if one matches. */
@@ -39,8 +41,8 @@ export interface AnswerRequest {
 /** What the listening controller gives the pipeline. */
 export interface PipelineDeps {
   classify(text: string, recentQuestions: string[], signal: AbortSignal): Promise<Classification>;
-  /** Starts a hidden answer; its id, or null when none was started. */
-  speculate(text: string, hooks: AnswerHooks): string | null;
+  /** Starts a hidden answer for the turn; its id, or null when none was started. */
+  speculate(text: string, hooks: AnswerHooks, turnId: number): string | null;
   cancelSpeculation(id: string): void;
   /** Withdraws the answer shown last. */
   retract(): void;

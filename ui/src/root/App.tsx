@@ -1,55 +1,61 @@
-// The page's root: window chrome, banners, the live workspace or chat column, and the dialogs.
-import { useEffect, useMemo, useRef, useState } from "react";
-import { SignInDialog } from "../account";
-import { MessageList, useTranslationConfig, type FontScale } from "../answerView";
-import { useCloudAccount, retryRestoreNow, useRestoringSession } from "../cloud";
+// The page's root: window chrome, banners, the main row (mock interview, live workspace, chat
+// column), the floating notices and every dialog, and the window-level settings behind them.
+import { useEffect, useMemo, useState } from "react";
+import { hasRememberedEmail, SignInDialog } from "../account";
+import { useTranslationConfig, type FontScale } from "../answerView";
+import { useAudioCheck } from "../audioCheck";
+import { cloudClient, retryRestoreNow, useCloudAccount, useRestoringSession } from "../cloud";
 import { isWrittenQuestion } from "../chat";
 import { useConversationHistory, type Conversation, type ConversationFilter } from "../history";
 import { HistoryPanel } from "../historyPanel";
-import { bilingual_text, setUiLanguage, useDiscreet, useUiLanguage } from "../i18n";
-import { QuestionInput } from "../listeningControls";
-import { getCurrentWindow, isInShell } from "../native";
-import { isLiveScenario, type LiveScenarioId } from "../prompts";
+import { setUiLanguage, useDiscreet, useUiLanguage } from "../i18n";
+import { answerSource, useKnowledge } from "../knowledge";
+import { defaultMockLanguage, useMockInterview } from "../mock";
+import { MockInterviewView } from "../mockScreen";
+import { getCurrentWindow } from "../native";
+import { updateTrayLanguage } from "../nativeErrors";
+import { buildPhoneAnswers, PhoneScreenSection, screenProfileName, useScreenLink } from "../phone";
+import { isLiveScenario } from "../prompts";
 import { useCaptureProtection } from "../protection";
+import { QualityPresets, qualityOf } from "../providers";
 import { ReviewDialog } from "../reviewView";
 import { PagesBar, pagesBarLastCount, useScreenshotSolving } from "../screenshotPages";
-import { answerSource } from "../knowledge";
-import { buildPhoneAnswers, PhoneScreenSection, screenProfileName, useScreenLink } from "../phone";
-import { cloudClient } from "../cloud";
-import { hasSecret, saveSecrets, updateSettings } from "../settings";
+import { hasSecret, saveSecrets, setRecordSelf, updateSettings } from "../settings";
 import { SettingsPanel, type SettingsSaveRequest } from "../settingsPanel";
-import { HOTKEYS, useGlobalShortcuts } from "../shortcuts";
-import { updateTrayLanguage } from "../nativeErrors";
-import { applyTheme } from "../theme";
 import { subscribeNotices } from "../storedData";
-import { LiveWorkspace } from "../workspace";
+import { applyTheme } from "../theme";
+import { UpdateBanner } from "../update";
+import { currentPairIndex, LiveWorkspace, movePairIndex } from "../workspace";
+import type { LiveWorkspaceInputs } from "../workspace/inputs";
+import { scrollAnswer } from "./answerScroll";
+import { ChatColumn } from "./ChatColumn";
+import { conversationOps } from "./conversationOps";
 import { ErrorToast, useTimedError } from "./ErrorToast";
+import { rootHotkeyGroups } from "./hotkeyGroups";
+import { PolicyUpdateBanner } from "./PolicyUpdateBanner";
 import { RecentSessionBanner } from "./RecentSessionBanner";
-import { firstRunAction, focusTarget, isStaleSession, recentSessionOffer } from "./rules";
+import { RootHotkeys } from "./RootHotkeys";
+import { accountStatusOf, firstRunAction, focusTarget, isExistingUser, mainRowOf, recentSessionOffer } from "./rules";
 import { StatusBanners } from "./StatusBanners";
 import { TitleBar } from "./TitleBar";
 import { useOnlineStatus } from "./useOnlineStatus";
 import { useLiveSession } from "./useLiveSession";
-import { log, quitApp, widenForSplitView, windowTitle } from "./windowOps";
+import { useClickThrough, useSplitViewWidening, useWindowTitle } from "./useWindowBehaviour";
+import { log, quitApp, rootBackground, windowTitle } from "./windowOps";
 
-export interface AppProps {
-  /** Replaces the settings panel; the root only says when it is open. */
-  renderSettings?: (open: boolean, close: () => void) => React.ReactNode;
-  /** Extra phone companion chrome, if any. */
-  renderPhone?: () => React.ReactNode;
-}
-
-export function App({ renderSettings, renderPhone }: AppProps = {}) {
+export function App() {
   useUiLanguage();
   const discreet = useDiscreet();
   const [error, setError] = useTimedError();
   // Notices about stored data that could not be read (retrying, kept aside) show in the toast.
   useEffect(() => subscribeNotices(setError), [setError]);
-  const { settings, chat, controller, state, sttService, scenario, answerOf, forgetAnswers } = useLiveSession(setError);
+  const { settings, chat, controller, state, sttService, scenario, pairs } = useLiveSession(setError);
   const history = useConversationHistory();
   const account = useCloudAccount();
   const restoringFlag = useRestoringSession();
+  const { libraries } = useKnowledge();
   const online = useOnlineStatus();
+  const audio = useAudioCheck();
   useCaptureProtection();
   useTranslationConfig(settings.bilingualQuestions, settings.provider, settings.model);
 
@@ -59,66 +65,96 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   const [reviewTarget, setReviewTarget] = useState<string | null>(null);
   const [historyOpen, setHistoryOpen] = useState(false);
   const [historyFilter, setHistoryFilter] = useState<ConversationFilter>("all");
-  // Open from the start so the listening controls are at hand.
-  const [liveOpen, setLiveOpen] = useState(true);
+  const [liveOpen, setLiveOpen] = useState(false);
+  const [pairIndex, setPairIndex] = useState<number | null>(null);
   const [focus, setFocus] = useState<{ id: string } | null>(null);
   const [recentDismissed, setRecentDismissed] = useState(false);
   const [startTime] = useState(() => Date.now());
+  const [mockOpen, setMockOpen] = useState(false);
   const [firstRunDone, setFirstRunDone] = useState(false);
 
+  const win = useMemo(() => getCurrentWindow(), []);
   const listening = state.isListening;
   const messages = chat.messages;
   const mode = settings.currentMode;
   const split = settings.interviewLayout === "split";
-  const restoring = restoringFlag && account === null && (settings.provider === "zorv" || sttService === "zorv");
-  const win = useMemo(() => getCurrentWindow(), []);
+  const restoringCloud = restoringFlag && account === undefined && (settings.provider === "zorv" || sttService === "zorv");
   const current = history.conversations.find((c) => c.id === history.currentConversationId);
+  const profile = settings.profile;
 
-  const activeProfile = settings.profiles.find((p) => p.id === settings.activeProfileId);
-  const phoneAnswers = isLiveScenario(mode)
-    ? buildPhoneAnswers(messages, chat.isStreaming, (question) => answerSource(question, settings.profile.knowledgeBaseIds))
-    : [];
-  useScreenLink(cloudClient(), { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
+  const mock = useMockInterview({
+    provider: settings.provider,
+    model: settings.model,
+    whisperProvider: sttService,
+    profile,
+    onComplete: (record: Conversation) => {
+      history.addConversation(record);
+      setMockOpen(false);
+      setReviewTarget(record.id);
+    },
+  });
 
   const pages = useScreenshotSolving({
     sendMessage: (text, options) => chat.sendMessage(text, options),
     onError: setError,
     inLiveScenario: () => isLiveScenario(settings.currentMode),
-    switchToInterview: () => switchScenario("interview"),
+    switchToInterview: () => ops.switchScenario("interview"),
     openLivePanel: () => setLiveOpen(true),
     extraText: () => (liveOpen && !split ? "" : input),
     clearQuestionBox: () => setInput(""),
   });
 
-  // Settings-driven window state.
+  const ops = conversationOps({
+    chat,
+    history,
+    listening: {
+      transcriptCount: state.transcript.length,
+      resetSession: () => controller?.resetSession(),
+      restoreSession: (conversation) => controller?.restoreSession(conversation),
+      // Settings decide the provider, language and microphone of the run: a press before they
+      // have loaded does nothing.
+      startListening: async () => {
+        if (settings.isInitialized) await controller?.startListening();
+      },
+    },
+    mode,
+    setMode: (next) => updateSettings({ mode: next }),
+    resetPages: pages.resetPages,
+    stopAudioCheck: audio.stop,
+    openLivePanel: () => setLiveOpen(true),
+    closeHistory: () => setHistoryOpen(false),
+    dismissRecent: () => setRecentDismissed(true),
+    now: Date.now,
+  });
+
+  // --- window-level state -----------------------------------------------------------------
+  const title = windowTitle(discreet);
+  useWindowTitle(win, title);
+  const [clickThrough, toggleClickThrough] = useClickThrough(win, { liveOpen, split });
+  useSplitViewWidening(win, liveOpen && split);
+
   useEffect(() => {
-    if (!settings.isInitialized) return;
-    applyTheme(settings.theme);
+    if (settings.isInitialized) applyTheme(settings.theme);
   }, [settings.isInitialized, settings.theme]);
   useEffect(() => {
     if (!settings.isInitialized) return;
     setUiLanguage(settings.language);
-    // The tray menu and the shell's own dialogs speak the page's language.
     void updateTrayLanguage(settings.language);
   }, [settings.isInitialized, settings.language]);
 
-  const title = windowTitle(discreet);
+  // A closed live panel has no audio check running behind it.
   useEffect(() => {
-    if (isInShell()) win.setTitle(title).catch((e: unknown) => log.warn("Failed to set window title", { error: String(e) }));
-    else document.title = title;
-  }, [title, win]);
+    if (!liveOpen) void audio.stop();
+    // audio.stop is a new function on every render; only closing matters.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [liveOpen]);
 
-  // The panel starts open, so only a later change (opening it, or choosing split) widens the
-  // window; the size the user left it at is kept at start.
-  const splitShown = liveOpen && split;
-  const firstSplitCheck = useRef(true);
-  useEffect(() => {
-    if (firstSplitCheck.current) {
-      firstSplitCheck.current = false;
-      return;
-    }
-    if (splitShown && isInShell()) void widenForSplitView(win);
-  }, [splitShown, win]);
+  // Following the latest answer again whenever a new one arrives.
+  const [pairCount, setPairCount] = useState(pairs.length);
+  if (pairs.length !== pairCount) {
+    setPairCount(pairs.length);
+    if (pairs.length > pairCount) setPairIndex(null);
+  }
 
   // First-run rule: ask once for whatever the chat provider is missing.
   useEffect(() => {
@@ -146,43 +182,7 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [messages, mode, state.transcript, state.questionLog, liveOpen, history.currentConversationId]);
 
-  const resetAll = () => {
-    chat.clearMessages();
-    history.startNewConversation();
-    controller?.resetSession();
-    pages.resetPages();
-    forgetAnswers();
-  };
-  const newConversation = () => {
-    resetAll();
-    setRecentDismissed(true);
-    setHistoryOpen(false);
-  };
-  const openConversation = (id: string) => {
-    const found = history.loadConversation(id);
-    if (!found) return;
-    controller?.restoreSession(found);
-    pages.resetPages();
-    forgetAnswers();
-    chat.setMessages(found.messages);
-    updateSettings({ mode: isLiveScenario(found.mode) ? found.mode : "interview" });
-    setHistoryOpen(false);
-  };
-  const deleteFromHistory = (id: string) => {
-    if (id === history.currentConversationId) controller?.resetSession();
-    history.removeConversation(id);
-  };
-  function switchScenario(next: LiveScenarioId) {
-    if (messages.length > 0 || state.transcript.length > 0) resetAll();
-    updateSettings({ mode: next });
-  }
-  const startLiveSession = () => {
-    if (!isLiveScenario(settings.currentMode)) switchScenario("interview");
-    else if (isStaleSession(current, Date.now())) resetAll();
-    setRecentDismissed(true);
-    setLiveOpen(true);
-    void controller?.startListening();
-  };
+  // --- operations ---------------------------------------------------------------------------
   const send = () => {
     if (chat.isLoading) return;
     if (pages.pages.length > 0) return pages.solveCollected(input);
@@ -214,25 +214,51 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
       stopListening: () => controller?.stopListening() ?? Promise.resolve(),
       window: win,
     });
+  const movePair = (step: -1 | 1) => {
+    const moved = movePairIndex(currentPairIndex(pairIndex ?? undefined, pairs.length) + step, pairs.length);
+    if (moved) setPairIndex(moved.index ?? null);
+  };
+  const askPending: LiveWorkspaceInputs["onAsk"] = (record) => {
+    // Marked answered only once the chat has started the answer, so a refused send (no key,
+    // send rate) leaves the question waiting instead of "answered" with nothing shown.
+    void chat.sendMessage(record.question, {
+      hooks: controller?.hooksFor(record.turnId),
+      turnId: record.turnId,
+      onStarted: () => controller?.markAnswered(record.turnId),
+    });
+  };
 
-  useGlobalShortcuts(
+  const hotkeyGroups = rootHotkeyGroups(
     {
-      [HOTKEYS.commit]: () => controller?.commitNow(),
-      [HOTKEYS.discard]: () => controller?.discard(),
-      [HOTKEYS.stop]: () => chat.stopGeneration(),
+      listening,
+      overlay: !split,
+      liveOpen,
+      clickThrough,
+      hasPages: pages.pages.length > 0,
+      mockAnswering: mock.phase === "answering",
     },
-    listening,
-  );
-  useGlobalShortcuts(
     {
-      [HOTKEYS.screenshot]: () => void pages.screenshotAndSolve(),
-      [HOTKEYS.addPage]: () => void pages.capturePage(),
-      [HOTKEYS.extendLast]: () => void pages.extendLastProblem(),
+      commitNow: () => void controller?.commitNow(),
+      discard: () => controller?.discard(),
+      stopAnswer: chat.stopGeneration,
+      previousPair: () => movePair(-1),
+      nextPair: () => movePair(1),
+      toggleClickThrough,
+      screenshots: pages,
+      scrollAnswer: (direction) => scrollAnswer(direction),
+      mockNext: mock.next,
     },
-    // The panel is open from the start; holding these keys only during a call leaves them free otherwise.
-    liveOpen && listening,
   );
 
+  // --- derived views ------------------------------------------------------------------------
+  const existingUser = isExistingUser({
+    configuredSecrets: settings.configuredSecrets,
+    conversationCount: history.conversations.length,
+    rememberedEmail: hasRememberedEmail(),
+    profiles: settings.profiles,
+  });
+  const mockShown = mockOpen || mock.active;
+  const row = mainRowOf({ liveOpen, mockOpen, mockActive: mock.active });
   const recent = recentSessionOffer(history.conversations, {
     dismissed: recentDismissed,
     currentConversationId: history.currentConversationId,
@@ -242,50 +268,115 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   });
   const review: Conversation | null = history.conversations.find((c) => c.id === reviewTarget) ?? null;
   const cloudBalanceSeconds = sttService === "zorv" && account ? account.balanceSeconds : undefined;
+  const selectedLibraries = libraries.filter((library) => profile.knowledgeBaseIds.includes(library.id));
+  const activeProfile = settings.profiles.find((p) => p.id === settings.activeProfileId);
+
+  const phoneAnswers = isLiveScenario(mode)
+    ? buildPhoneAnswers(messages, chat.isStreaming, (question) => answerSource(question, profile.knowledgeBaseIds))
+    : [];
+  useScreenLink(cloudClient(), { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
+
+  const workspace: LiveWorkspaceInputs = {
+    isListening: listening,
+    deviceInfo: state.deviceInfo,
+    error: state.error,
+    level: state.level,
+    selfLevel: state.selfLevel,
+    recordingSelf: state.recordingSelf,
+    quotaExhausted: state.quotaExhausted,
+    turn: state.turn,
+    questions: state.questions,
+    pairs,
+    streaming: chat.isStreaming,
+    pairIndex,
+    fontScale: settings.hudFontScale as FontScale,
+    opacity: settings.hudOpacity,
+    clickThrough,
+    layout: settings.interviewLayout,
+    scenario,
+    quality: qualityOf(settings.provider, settings.model),
+    cloudBalanceSeconds,
+    capturing: pages.capturing,
+    preflight: {
+      audio,
+      profile,
+      account: accountStatusOf({ restoringCloud, needsSetup: settings.needsSetup, sttService, account }),
+      profiles: settings.profiles,
+      activeProfileId: settings.activeProfileId,
+      onLogin: () => setSignInOpen(true),
+      onMockInterview: () => {
+        void audio.stop().then(() => setMockOpen(true));
+      },
+      onSwitchProfile: settings.setActiveProfile,
+    },
+    summary: {
+      conversation: current ?? null,
+      onOpenReview: () => setReviewTarget(history.currentConversationId),
+      onNewSession: ops.startOver,
+      onOpenRecords: () => openHistory("interview"),
+    },
+    listeningSettings: {
+      language: settings.whisperLanguage,
+      onLanguageChange: settings.setWhisperLanguage,
+      autoAsk: settings.autoAsk,
+      onAutoAskChange: settings.setAutoAsk,
+      recordSelf: settings.recordSelf,
+      recordSelfConsented: settings.recordSelfConsentAt !== undefined,
+      onRecordSelfChange: setRecordSelf,
+      bilingual: settings.bilingualQuestions,
+      onBilingualChange: (bilingualQuestions) => updateSettings({ bilingualQuestions }),
+    },
+    onStart: () => void ops.startLiveSession(),
+    onStop: () => void controller?.stopListening(),
+    onCommitNow: () => void controller?.commitNow(),
+    onDiscard: () => controller?.discard(),
+    onAsk: askPending,
+    onClearQuestions: () => controller?.clearQuestions(),
+    onOpenSettings: () => setSettingsOpen(true),
+    onPairIndexChange: setPairIndex,
+    onFontScaleChange: (hudFontScale) => updateSettings({ hudFontScale }),
+    onOpacityChange: (hudOpacity) => updateSettings({ hudOpacity }),
+    onToggleClickThrough: toggleClickThrough,
+    onShowChat: () => setLiveOpen(false),
+    onLayoutChange: (interviewLayout) => updateSettings({ interviewLayout }),
+    onFocusQuestion: (question) => setFocus(focusTarget(messages, question)),
+    onScreenshot: () => void pages.screenshotAndSolve(),
+    onAddPage: () => void pages.capturePage(),
+    onQualityChange: (quality) => updateSettings({ model: QualityPresets[settings.provider][quality] }),
+  };
 
   const chatColumn = (
-    <div className="flex min-h-0 min-w-0 flex-1 flex-col">
-      <MessageList
-        messages={messages}
-        currentMode={mode}
-        isStreaming={chat.isStreaming}
-        onCopyMessage={chat.copyMessage}
-        focus={focus}
-        onStartListening={liveOpen ? undefined : () => setLiveOpen(true)}
-        onScreenshot={() => void pages.screenshotAndSolve()}
-      />
-      <div className="flex items-end gap-2 border-t border-white/10 p-2">
-        {messages.length > 0 && (
-          <button
-            type="button"
-            title={bilingual_text("新对话（当前对话已保存到历史记录）", "New conversation (this one is saved in History)")}
-            onClick={newConversation}
-            className="rounded bg-neutral-700 px-2 py-1 text-xs"
-          >
-            {bilingual_text("新对话", "New conversation")}
-          </button>
-        )}
-        <div className="min-w-0 flex-1">
-          <QuestionInput
-            value={input}
-            onChange={setInput}
-            onSend={send}
-            isLoading={chat.isLoading}
-            onStop={chat.stopGeneration}
-            onPasteImages={(files) => void pages.pasteImages(files)}
-            hasPages={pages.pages.length > 0}
-          />
-        </div>
-      </div>
-    </div>
+    <ChatColumn
+      messages={messages}
+      currentMode={mode}
+      streaming={chat.isStreaming}
+      loading={chat.isLoading}
+      focus={focus}
+      onCopy={chat.copyMessage}
+      onStartListening={liveOpen ? undefined : () => setLiveOpen(true)}
+      onScreenshot={() => void pages.screenshotAndSolve()}
+      input={input}
+      onInputChange={setInput}
+      onSend={send}
+      onStop={chat.stopGeneration}
+      onPasteImages={(files) => void pages.pasteImages(files)}
+      hasPages={pages.pages.length > 0}
+      onNewConversation={ops.newConversation}
+    />
   );
 
   return (
-    <div className="glass-app flex h-full w-full flex-col font-sans text-neutral-100">
+    <div
+      data-testid="app-root"
+      data-settings-ready={String(settings.isInitialized)}
+      className="glass-app flex h-full w-full flex-col font-sans text-neutral-100"
+      style={rootBackground({ liveOpen, split, opacity: settings.hudOpacity })}
+    >
+      <RootHotkeys groups={hotkeyGroups} />
       <TitleBar
         title={title}
         currentMode={mode}
-        onModeChange={switchScenario}
+        onModeChange={ops.switchScenario}
         hasMessages={messages.length > 0}
         listening={listening}
         liveOpen={liveOpen}
@@ -300,7 +391,7 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
       <StatusBanners
         online={online}
         listening={listening}
-        restoring={settings.isInitialized && restoring}
+        restoring={settings.isInitialized && restoringCloud}
         onRetryRestore={retryRestoreNow}
         reconnecting={state.reconnecting}
         reading={chat.reading}
@@ -308,78 +399,74 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
         onRetryFailed={chat.retryFailed}
         onDismissFailure={chat.dismissFailure}
       />
+      <PolicyUpdateBanner
+        ready={settings.isInitialized && history.historyLoaded}
+        existingUser={existingUser || restoringFlag}
+        paused={listening || mockShown || restoringFlag}
+      />
       {recent && (
         <RecentSessionBanner
           conversation={recent}
           onContinue={() => {
-            openConversation(recent.id);
-            setLiveOpen(true);
+            if (ops.openConversation(recent.id)) setLiveOpen(true);
             setRecentDismissed(true);
           }}
           onDismiss={() => setRecentDismissed(true)}
         />
       )}
-      <PagesBar
-        pages={pages.pages}
-        lastCount={pagesBarLastCount(pages.lastImages, chat.isLoading, messages)}
-        capturing={pages.capturing}
-        onAddPage={() => void pages.capturePage()}
-        onRemovePage={pages.removePage}
-        onClear={pages.clearPages}
-        onSolve={() => pages.solveCollected()}
-        onExtendLast={() => void pages.extendLastProblem()}
-      />
-      <main className="flex min-h-0 flex-1">
-        {liveOpen && (
-          <div className={split ? "w-80 shrink-0 border-r border-white/10" : "min-w-0 flex-1"}>
-            <LiveWorkspace
-              state={state}
-              ready={controller !== null && settings.isInitialized}
-              answerOf={answerOf}
-              streamingId={chat.isStreaming ? chat.getLastAssistantMessage()?.id : undefined}
-              fontScale={settings.hudFontScale as FontScale}
-              cloudBalanceSeconds={cloudBalanceSeconds}
-              onStart={startLiveSession}
-              onStop={() => void controller?.stopListening()}
-              onCommitNow={() => controller?.commitNow()}
-              onDiscard={() => controller?.discard()}
-              onAsk={(record) => {
-                controller?.markAnswered(record.turnId);
-                void chat.sendMessage(record.question, { hooks: controller?.hooksFor(record.turnId) });
-              }}
-              onFocusQuestion={(question) => setFocus(focusTarget(messages, question))}
-              onStopAnswer={chat.stopGeneration}
+      {!mockShown && (
+        <PagesBar
+          pages={pages.pages}
+          lastCount={pagesBarLastCount(pages.lastImages, chat.isLoading, messages)}
+          capturing={pages.capturing}
+          onAddPage={() => void pages.capturePage()}
+          onRemovePage={pages.removePage}
+          onClear={pages.clearPages}
+          onSolve={() => pages.solveCollected()}
+          onExtendLast={() => void pages.extendLastProblem()}
+        />
+      )}
+      <main data-testid="main-row" data-row={row} className="flex min-h-0 flex-1">
+        {row === "mock" && (
+          <div className="min-h-0 min-w-0 flex-1 overflow-auto">
+            <MockInterviewView
+              mock={mock}
+              defaultLanguage={defaultMockLanguage(settings.whisperLanguage)}
+              hasProfile={profile.resume.trim() !== "" || profile.jobDescription.trim() !== ""}
+              knowledgeBaseNames={selectedLibraries.map((library) => library.name)}
               onOpenSettings={() => setSettingsOpen(true)}
+              onClose={() => setMockOpen(false)}
             />
           </div>
         )}
-        {(!liveOpen || split) && chatColumn}
+        {row === "live" && (
+          <div data-testid="live-column" className={split ? "w-80 shrink-0 border-r border-fg/10" : "min-w-0 flex-1"}>
+            <LiveWorkspace {...workspace} />
+          </div>
+        )}
+        {(row === "chat" || (row === "live" && split)) && chatColumn}
       </main>
+      <UpdateBanner />
       <ErrorToast error={error} onClose={() => setError(null)} />
-      {renderSettings ? (
-        renderSettings(settingsOpen, () => setSettingsOpen(false))
-      ) : (
-        <SettingsPanel
-          show={settingsOpen}
-          onClose={() => setSettingsOpen(false)}
-          provider={settings.provider}
-          model={settings.model}
-          whisperProvider={sttService}
-          profiles={settings.profiles}
-          activeProfileId={settings.activeProfileId}
-          configuredSecrets={settings.configuredSecrets}
-          scenario={scenario}
-          needsSetup={settings.needsSetup}
-          onSave={saveFromPanel}
-          onSwitchToCloud={switchToCloud}
-          theme={settings.theme}
-          onThemeChange={(theme) => updateSettings({ theme })}
-          language={settings.language}
-          onLanguageChange={(language) => updateSettings({ language })}
-          views={{ phoneScreen: () => <PhoneScreenSection /> }}
-        />
-      )}
-      {renderPhone?.()}
+      <SettingsPanel
+        show={settingsOpen}
+        onClose={() => setSettingsOpen(false)}
+        provider={settings.provider}
+        model={settings.model}
+        whisperProvider={sttService}
+        profiles={settings.profiles}
+        activeProfileId={settings.activeProfileId}
+        configuredSecrets={settings.configuredSecrets}
+        scenario={scenario}
+        needsSetup={settings.needsSetup}
+        onSave={saveFromPanel}
+        onSwitchToCloud={switchToCloud}
+        theme={settings.theme}
+        onThemeChange={(theme) => updateSettings({ theme })}
+        language={settings.language}
+        onLanguageChange={(language) => updateSettings({ language })}
+        views={{ phoneScreen: () => <PhoneScreenSection /> }}
+      />
       <SignInDialog
         show={signInOpen}
         onClose={() => setSignInOpen(false)}
@@ -391,9 +478,9 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
         onClose={() => setHistoryOpen(false)}
         conversations={history.conversations}
         currentConversationId={history.currentConversationId}
-        onLoadConversation={(record) => openConversation(record.id)}
-        onDeleteConversation={deleteFromHistory}
-        onNewConversation={newConversation}
+        onLoadConversation={(record) => ops.openConversation(record.id)}
+        onDeleteConversation={ops.deleteFromHistory}
+        onNewConversation={ops.newConversation}
         onOpenReview={(record) => setReviewTarget(record.id)}
         filterOnOpen={historyFilter}
       />
@@ -402,7 +489,7 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
         onClose={() => setReviewTarget(null)}
         provider={settings.provider}
         model={settings.model}
-        profile={settings.profile}
+        profile={profile}
         onSaved={history.attachReview}
       />
     </div>

@@ -1,5 +1,6 @@
 // The red toast near the bottom edge for input errors, and the state that clears it.
 import { X } from "lucide-react";
+import { motion } from "motion/react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual_text } from "../i18n";
 
@@ -21,15 +22,17 @@ export function useTimedError(): [string | null, (error: string | null) => void]
 export function ErrorToast({ error, onClose }: { error: string | null; onClose(): void }) {
   if (error === null) return null;
   return (
-    <div
+    <motion.div
       role="alert"
       data-testid="error-toast"
-      className="fixed bottom-4 left-1/2 z-50 flex max-w-md -translate-x-1/2 animate-[slide-up_0.2s_ease-out] items-start gap-2 rounded-lg border border-red-500/60 bg-red-950/90 px-3 py-2 text-sm text-red-100"
+      initial={{ opacity: 0, y: 24 }}
+      animate={{ opacity: 1, y: 0 }}
+      className="fixed bottom-3 left-3 right-3 z-50 mx-auto flex max-w-md items-start gap-2 rounded-lg border border-red-500/60 bg-red-950/90 px-3 py-2 text-sm text-red-100"
     >
       <span className="min-w-0 flex-1">{error}</span>
       <button type="button" aria-label={bilingual_text("关闭错误提示", "Dismiss error")} title={bilingual_text("关闭错误提示", "Dismiss error")} onClick={onClose}>
         <X size={14} />
       </button>
-    </div>
+    </motion.div>
   );
 }

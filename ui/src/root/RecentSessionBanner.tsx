@@ -5,7 +5,7 @@ import { bilingual_text } from "../i18n";
 /** Offers to continue the live session that ended shortly before this page load. */
 export function RecentSessionBanner({ conversation, onContinue, onDismiss }: { conversation: Conversation; onContinue(): void; onDismiss(): void }) {
   return (
-    <div data-testid="recent-session" className="flex items-center gap-2 border-b border-white/10 bg-sky-950/40 px-3 py-1.5 text-xs">
+    <div data-testid="recent-session" className="flex items-center gap-2 border-b border-fg/10 bg-accent/10 text-neutral-200 px-3 py-1.5 text-xs">
       <span className="min-w-0 flex-1 truncate">
         {bilingual_text("上一场刚结束不久：", "Recent session: ")}
         {conversation.title}

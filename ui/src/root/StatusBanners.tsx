@@ -17,9 +17,9 @@ export interface StatusBannersProps {
 
 function Strip({ children, tone, testId }: { children: ReactNode; tone: "amber" | "red" | "neutral"; testId?: string }) {
   const colours = {
-    amber: "border-amber-500/40 bg-amber-950/50 text-amber-200",
-    red: "border-red-500/40 bg-red-950/50 text-red-200",
-    neutral: "border-white/10 bg-neutral-900/60 text-neutral-200",
+    amber: "border-amber-500/40 bg-amber-500/15 text-amber-200",
+    red: "border-red-500/40 bg-red-500/15 text-red-200",
+    neutral: "border-fg/10 bg-fg/5 text-neutral-200",
   }[tone];
   return (
     <div data-testid={testId} className={`flex items-center gap-2 border-b px-3 py-1.5 text-xs ${colours}`}>

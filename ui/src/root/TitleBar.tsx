@@ -23,17 +23,34 @@ export interface TitleBarProps {
   onStartDrag(): void;
 }
 
-function BarButton({ label, title, onClick, onHover, active, children }: { label: string; title?: string; onClick(): void; onHover?(): void; active?: boolean; children: ReactNode }) {
+function BarButton({
+  label,
+  title,
+  onClick,
+  onHover,
+  active,
+  testId,
+  children,
+}: {
+  label: string;
+  title?: string;
+  onClick(): void;
+  onHover?(): void;
+  active?: boolean;
+  testId?: string;
+  children: ReactNode;
+}) {
   return (
     <button
       type="button"
+      data-testid={testId}
       aria-label={label}
       title={title ?? label}
       aria-pressed={active}
       onClick={onClick}
       onMouseEnter={onHover}
       onFocus={onHover}
-      className={`rounded p-1.5 hover:bg-white/10 ${active ? "bg-white/15 text-sky-300" : "text-neutral-300"}`}
+      className={`rounded p-1.5 hover:bg-fg/10 ${active ? "bg-fg/15 text-accent-soft" : "text-neutral-300"}`}
     >
       {children}
     </button>
@@ -64,7 +81,7 @@ export function TitleBar(props: TitleBarProps) {
   };
   const liveLabel = props.liveOpen ? bilingual_text("关闭实时收听", "Close live listening") : bilingual_text("实时收听", "Live listening");
   return (
-    <header data-testid="title-bar" onMouseDown={onMouseDown} className="flex h-9 shrink-0 select-none items-center gap-2 border-b border-white/10 px-2">
+    <header data-testid="title-bar" onMouseDown={onMouseDown} className="glass-bar flex h-9 shrink-0 select-none items-center gap-2 px-2">
       <span data-testid="title-bar-title" className="hidden text-sm font-semibold text-neutral-100 min-[480px]:inline">
         {props.title}
       </span>
@@ -72,16 +89,16 @@ export function TitleBar(props: TitleBarProps) {
         <ScenarioMenu currentMode={props.currentMode} onModeChange={props.onModeChange} hasMessages={props.hasMessages} disabled={props.listening} />
       </span>
       <div className="flex-1" />
-      <BarButton label={bilingual_text("历史记录", "History")} onClick={props.onHistory}>
+      <BarButton label={bilingual_text("历史记录", "History")} onClick={props.onHistory} testId="title-history">
         <History size={15} />
       </BarButton>
-      <BarButton label={liveLabel} onClick={props.onToggleLive} active={props.liveOpen}>
+      <BarButton label={liveLabel} onClick={props.onToggleLive} active={props.liveOpen} testId="title-live">
         {props.listening ? <MicOff size={15} /> : <Mic size={15} />}
       </BarButton>
-      <BarButton label={bilingual_text("设置", "Settings")} onClick={props.onSettings}>
+      <BarButton label={bilingual_text("设置", "Settings")} onClick={props.onSettings} testId="title-settings">
         <Settings size={15} />
       </BarButton>
-      <span className="mx-1 h-4 w-px bg-white/15" />
+      <span className="mx-1 h-4 w-px bg-fg/15" />
       <BarButton label={bilingual_text("最小化", "Minimize")} onClick={props.onMinimize}>
         <Minus size={15} />
       </BarButton>
@@ -94,6 +111,7 @@ export function TitleBar(props: TitleBarProps) {
         }
         onClick={() => void hideToTray()}
         onHover={() => void checkTray()}
+        testId="title-hide"
       >
         <SquareArrowDown size={15} />
       </BarButton>

@@ -1,5 +1,18 @@
 // The page's root component and the window-level rules behind it.
-//   <App renderSettings?={(open, close) => …} renderPhone?={() => …} />
-export { App, type AppProps } from "./App";
-export { quitApp, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
-export { firstRunAction, focusTarget, isStaleSession, recentSessionOffer, SESSION_CONTINUE_MS } from "./rules";
+//   <App />
+export { App } from "./App";
+export { quitApp, rootBackground, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
+export {
+  accountStatusOf,
+  firstRunAction,
+  focusTarget,
+  isExistingUser,
+  isStaleSession,
+  liveScenarioOf,
+  mainRowOf,
+  recentSessionOffer,
+  SESSION_CONTINUE_MS,
+} from "./rules";
+export { policyBannerShown, policyOnReady } from "./policy";
+export { rootHotkeyGroups, type HotkeyConditions, type HotkeyGroup, type RootHotkeyActions } from "./hotkeyGroups";
+export { scrollAnswer, ANSWER_SCROLL_SELECTOR } from "./answerScroll";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Conversation } from "../history";
-import { firstRunAction, focusTarget, isStaleSession, recentSessionOffer } from "./rules";
+import { accountStatusOf, firstRunAction, focusTarget, isExistingUser, isStaleSession, mainRowOf, recentSessionOffer } from "./rules";
 
 const START = 10_000_000;
 const MIN = 60_000;
@@ -53,5 +53,38 @@ describe("root rules", () => {
     ];
     expect(focusTarget(messages, "What is X?")).toEqual({ id: "u2" });
     expect(focusTarget(messages, "Other")).toBeNull();
+  });
+
+  const blank = { resume: "", jobDescription: "", projectNotes: " " };
+  const newcomer = { configuredSecrets: { zorv: false, groq: false }, conversationCount: 0, rememberedEmail: false, profiles: [blank] };
+  it.each([
+    [{}, false],
+    [{ configuredSecrets: { zorv: false, groq: true } }, true],
+    [{ configuredSecrets: { zorv: true, groq: false } }, true],
+    [{ conversationCount: 1 }, true],
+    [{ rememberedEmail: true }, true],
+    [{ profiles: [blank, { ...blank, projectNotes: "notes" }] }, true],
+  ])("existing user %o: %s", (over, expected) => {
+    expect(isExistingUser({ ...newcomer, ...over })).toBe(expected);
+  });
+
+  it.each([
+    [{ restoringCloud: true, needsSetup: true }, { kind: "restoring" }],
+    [{ needsSetup: true, sttService: "zorv", account: { balanceSeconds: 60 } }, { kind: "setup" }],
+    [{ sttService: "zorv", account: undefined }, { kind: "setup" }],
+    [{ sttService: "zorv", account: {} }, { kind: "cloud", balanceSeconds: undefined }],
+    [{ sttService: "zorv", account: { balanceSeconds: 90 } }, { kind: "cloud", balanceSeconds: 90 }],
+    [{ sttService: "groq", account: { balanceSeconds: 90 } }, { kind: "byok" }],
+  ])("account status %o", (over, expected) => {
+    expect(accountStatusOf({ restoringCloud: false, needsSetup: false, sttService: "groq", account: undefined, ...over })).toEqual(expected);
+  });
+
+  it.each([
+    [{ liveOpen: false, mockOpen: true, mockActive: true }, "chat"],
+    [{ liveOpen: true, mockOpen: false, mockActive: false }, "live"],
+    [{ liveOpen: true, mockOpen: true, mockActive: false }, "mock"],
+    [{ liveOpen: true, mockOpen: false, mockActive: true }, "mock"],
+  ] as const)("main row %o is %s", (inputs, row) => {
+    expect(mainRowOf(inputs)).toBe(row);
   });
 });

@@ -1,6 +1,8 @@
 // Decisions of the application root that depend only on their inputs.
+import type { AccountStatus } from "../audioCheck";
 import type { Conversation } from "../history";
-import { isLiveScenario } from "../prompts";
+import { isLiveScenario, type LiveScenarioId } from "../prompts";
+import type { Profile } from "../settings";
 
 /** A live conversation idle this long is not continued by a new start. */
 export const SESSION_CONTINUE_MS = 1_800_000;
@@ -54,4 +56,55 @@ export function focusTarget(messages: readonly { id: string; role: string; conte
     if (m.role === "user" && m.content.trim() === wanted) return { id: m.id };
   }
   return null;
+}
+
+/** The scenario live listening runs in: the current mode when it is a live one, else the interview. */
+export function liveScenarioOf(mode: string): LiveScenarioId {
+  return isLiveScenario(mode) ? mode : "interview";
+}
+
+export interface ExistingUserInputs {
+  /** Key presence by provider; "zorv" is true while signed in. */
+  configuredSecrets: Readonly<Record<string, boolean>>;
+  conversationCount: number;
+  rememberedEmail: boolean;
+  profiles: ReadonlyArray<Pick<Profile, "resume" | "jobDescription" | "projectNotes">>;
+}
+
+/** Someone who has used the program before: a key, a record, a sign-in address or profile material. */
+export function isExistingUser(inputs: ExistingUserInputs): boolean {
+  return (
+    Object.values(inputs.configuredSecrets).some(Boolean) ||
+    inputs.conversationCount > 0 ||
+    inputs.rememberedEmail ||
+    inputs.profiles.some((p) => [p.resume, p.jobDescription, p.projectNotes].some((text) => text.trim() !== ""))
+  );
+}
+
+export interface AccountStatusInputs {
+  restoringCloud: boolean;
+  needsSetup: boolean;
+  /** The transcription service in effect. */
+  sttService: string;
+  /** The cloud account when signed in. */
+  account: { balanceSeconds?: number } | undefined;
+}
+
+/** Who pays for listening, as the "Before you start" panel shows it; the first match wins. */
+export function accountStatusOf(inputs: AccountStatusInputs): AccountStatus {
+  if (inputs.restoringCloud) return { kind: "restoring" };
+  if (inputs.needsSetup) return { kind: "setup" };
+  if (inputs.sttService === "zorv") {
+    if (!inputs.account) return { kind: "setup" };
+    return { kind: "cloud", balanceSeconds: inputs.account.balanceSeconds };
+  }
+  return { kind: "byok" };
+}
+
+export type MainRow = "mock" | "live" | "chat";
+
+/** What fills the main row: the mock interview replaces the live panel while open or running. */
+export function mainRowOf(inputs: { liveOpen: boolean; mockOpen: boolean; mockActive: boolean }): MainRow {
+  if (!inputs.liveOpen) return "chat";
+  return inputs.mockOpen || inputs.mockActive ? "mock" : "live";
 }

@@ -1,11 +1,15 @@
-// The chat hook and the listening controller wired together: detected questions are answered
-// by the chat, and each turn remembers which answer message belongs to it.
-import { useRef, useState } from "react";
+// The chat hook and the listening controller wired together: detected questions are answered by
+// the chat, each answer carrying its turn id, and the answer pairs of the session are built from
+// the chat's messages.
+import { useMemo } from "react";
+import type { AnswerPair } from "../answerView";
 import { useChat } from "../chat";
-import { chatAnswerOps, turnAwaitingAnswer, useLiveListening, type ListeningInputs, type LiveListeningController } from "../live";
+import { chatAnswerOps, useLiveListening, type ListeningInputs } from "../live";
 import { isLiveScenario } from "../prompts";
 import { pickSttProvider } from "../providers";
 import { hasSecret, useApiSettings } from "../settings";
+import { answerPairs } from "../workspace";
+import { liveScenarioOf } from "./rules";
 
 export function useLiveSession(onError: (text: string | null) => void) {
   const settings = useApiSettings();
@@ -16,10 +20,9 @@ export function useLiveSession(onError: (text: string | null) => void) {
     provider: settings.provider,
     profile: settings.profile,
   });
-  const [answerIds, setAnswerIds] = useState<Record<number, string>>({});
-  const controllerRef = useRef<LiveListeningController | null>(null);
+  // The transcription service in effect: the chosen one when it has a key, else the first that has one.
   const sttService = pickSttProvider(settings.whisperProvider, hasSecret) ?? settings.whisperProvider;
-  const scenario = isLiveScenario(settings.mode) ? settings.mode : "interview";
+  const scenario = liveScenarioOf(settings.mode);
 
   const inputs: ListeningInputs = {
     whisperProvider: sttService,
@@ -30,18 +33,15 @@ export function useLiveSession(onError: (text: string | null) => void) {
     autoAsk: settings.autoAsk,
     recordSelf: settings.recordSelf,
     scenario,
-    ...chatAnswerOps(chat, (request, answerId) => {
-      const turnId = turnAwaitingAnswer(controllerRef.current?.state.get().questions ?? [], request.text);
-      if (turnId !== undefined) setAnswerIds((ids) => ({ ...ids, [turnId]: answerId }));
-    }),
+    ...chatAnswerOps(chat),
   };
   const { controller, state } = useLiveListening(inputs);
-  controllerRef.current = controller;
 
-  const answerOf = (turnId: number) => {
-    const id = answerIds[turnId];
-    return id === undefined ? undefined : chat.messages.find((m) => m.id === id);
-  };
-  const forgetAnswers = () => setAnswerIds({});
-  return { settings, chat, controller, state, sttService, scenario, answerOf, forgetAnswers };
+  const live = isLiveScenario(settings.mode);
+  const { messages, answerTurns } = chat;
+  const pairs = useMemo<AnswerPair[]>(
+    () => (live ? answerPairs(messages).map((pair) => ({ ...pair, turnId: answerTurns[pair.id] })) : []),
+    [live, messages, answerTurns],
+  );
+  return { settings, chat, controller, state, sttService, scenario, pairs };
 }

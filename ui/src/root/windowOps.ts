@@ -1,4 +1,5 @@
 // Window-level requests of the page: title, quitting, dragging, click-through and widening.
+import type { CSSProperties } from "react";
 import { bilingual_text } from "../i18n";
 import { Logger } from "../log";
 import type { AppWindow } from "../native";
@@ -46,4 +47,15 @@ export async function widenForSplitView(win: Pick<AppWindow, "scaleFactor" | "in
   } catch (error) {
     log.warn("Failed to widen window for split view", { error: String(error) });
   }
+}
+
+/**
+ * The overlay below full opacity lets the meeting show through: a top-to-bottom gradient of the
+ * two surface colours at the chosen opacity replaces the opaque window background.
+ */
+export function rootBackground({ liveOpen, split, opacity }: { liveOpen: boolean; split: boolean; opacity: number }): CSSProperties | undefined {
+  if (!liveOpen || split || !(opacity < 1)) return undefined;
+  const percent = Math.round(opacity * 100);
+  const mixed = (token: string) => `color-mix(in srgb, var(${token}) ${percent}%, transparent)`;
+  return { background: `linear-gradient(to bottom, ${mixed("--color-surface")}, ${mixed("--color-surface-2")})` };
 }

@@ -16,5 +16,6 @@ export {
   OpacitySteps,
   LOW_BALANCE_SECONDS,
 } from "./format";
-export { LiveWorkspace, type LiveWorkspaceProps } from "./LiveWorkspace";
+export { LiveWorkspace } from "./LiveWorkspace";
+export type { LiveWorkspaceInputs, PreflightInputs, SummaryInputs, WorkspaceLayout } from "./inputs";
 export { SessionSummary, sessionMinutes, type SessionSummaryProps } from "./SessionSummary";

@@ -1,0 +1,120 @@
+// The viewer of the Terms of Service and the Privacy Policy: above every other dialog, in either
+// language, closed by Escape (before any other handler), the backdrop or its close button.
+import { X } from "lucide-react";
+import { useId, useState } from "react";
+import Markdown, { type Components } from "react-markdown";
+import remarkGfm from "remark-gfm";
+import { bilingual_text, uiLanguage, useUiLanguage } from "../i18n";
+import { useEscapeToClose } from "../lib";
+import { isInShell, openUrl } from "../native";
+import { LegalDocuments, type LegalDoc, type LegalLanguage } from "./legalDocuments";
+
+export interface LegalDocumentDialogProps {
+  /** The document shown; nothing hides the viewer. */
+  doc: LegalDoc | undefined;
+  onClose: () => void;
+}
+
+// The dialog's header carries the title, so the text's own level-1 heading is left out and the
+// sections sit one level lower than written.
+const components: Components = {
+  h1: () => null,
+  h2: ({ children }) => <h3 className="mt-4 mb-1.5 text-sm font-semibold text-neutral-50">{children}</h3>,
+  h3: ({ children }) => <h4 className="mt-3 mb-1 text-[13px] font-semibold text-neutral-100">{children}</h4>,
+  p: ({ children }) => <p className="my-1.5">{children}</p>,
+  ul: ({ children }) => <ul className="my-1.5 list-disc pl-5">{children}</ul>,
+  ol: ({ children }) => <ol className="my-1.5 list-decimal pl-5">{children}</ol>,
+  table: ({ children }) => (
+    <div data-testid="legal-table" className="hud-scroll my-2 overflow-x-auto">
+      <table className="min-w-[32rem] border-collapse text-xs">{children}</table>
+    </div>
+  ),
+  th: ({ children }) => <th className="border border-fg/12 px-2 py-1 text-left font-semibold">{children}</th>,
+  td: ({ children }) => <td className="border border-fg/12 px-2 py-1 align-top">{children}</td>,
+  a: ({ href, children }) => (
+    <a
+      href={href}
+      target="_blank"
+      rel="noreferrer noopener"
+      className="text-accent-soft hover:text-accent-softer"
+      onClick={(event) => {
+        // Inside the shell a link goes to the desktop's own handler (mail program, browser).
+        if (!isInShell() || !href) return;
+        event.preventDefault();
+        void openUrl(href).catch(() => {});
+      }}
+    >
+      {children}
+    </a>
+  ),
+};
+
+export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) {
+  useUiLanguage();
+  const titleId = useId();
+  const [language, setLanguage] = useState<LegalLanguage>(uiLanguage);
+  const [shownDoc, setShownDoc] = useState<LegalDoc | undefined>(undefined);
+  // Each opening starts in the interface's language; set during render so the other one never flashes.
+  if (doc !== shownDoc) {
+    setShownDoc(doc);
+    if (doc) setLanguage(uiLanguage());
+  }
+
+  useEscapeToClose(doc !== undefined, onClose);
+  if (!doc) return null;
+
+  const legal = LegalDocuments[doc];
+  const title = legal.title[language];
+  const choice = (value: LegalLanguage, label: string) => (
+    <button
+      type="button"
+      aria-pressed={language === value}
+      onClick={() => setLanguage(value)}
+      className={`rounded px-2 py-0.5 text-xs ${language === value ? "bg-main text-main-fg" : "text-neutral-300 hover:bg-fg/10"}`}
+    >
+      {label}
+    </button>
+  );
+
+  return (
+    <div
+      data-testid="legal-backdrop"
+      className="fixed inset-0 z-[100001] flex items-center justify-center bg-black/70 p-3 backdrop-blur-sm"
+      onClick={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        data-testid="legal-dialog"
+        data-doc={doc}
+        lang={language}
+        className="glass-panel flex max-h-full w-full max-w-[36rem] flex-col p-4"
+      >
+        <div className="mb-2 flex items-center gap-2">
+          <h2 id={titleId} className="min-w-0 flex-1 truncate text-base font-semibold text-neutral-50">
+            {title}
+          </h2>
+          {choice("zh", "中文")}
+          {choice("en", "English")}
+          <button
+            type="button"
+            aria-label={bilingual_text("关闭" + legal.title.zh, "Close " + legal.title.en)}
+            title={bilingual_text("关闭", "Close")}
+            onClick={onClose}
+            className="rounded p-1 text-neutral-300 hover:bg-fg/10"
+          >
+            <X size={16} aria-hidden />
+          </button>
+        </div>
+        <div data-testid="legal-body" className="hud-scroll min-h-0 flex-1 overflow-y-auto pr-1 text-[13px] leading-relaxed text-neutral-200">
+          <Markdown remarkPlugins={[remarkGfm]} components={components}>
+            {legal.text[language]}
+          </Markdown>
+        </div>
+      </div>
+    </div>
+  );
+}
