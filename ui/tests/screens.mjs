@@ -59,6 +59,14 @@ export const STATES = [
       await ui.waitFor(() => document.querySelector('input[inputmode="numeric"]'));
     },
   },
+  { name: "terms", setup: "newUser", show: async (ui) => {
+      await ui.waitFor(emailField);
+      await ui.click(label("《服务条款》", "Terms of Service"));
+    },
+  },
+  { name: "live-panel", setup: "returning", show: (ui) => ui.click(label("实时收听", "Live listening")) },
+  // A returning user who never accepted the current terms is asked under the title bar.
+  { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
   {
     name: "review",
