@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { setUiLanguage } from "../i18n";
-import { quitApp, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
+import { scrollAnswer } from "./answerScroll";
+import { quitApp, rootBackground, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
 
 beforeEach(() => setUiLanguage("en"));
 
@@ -47,5 +48,27 @@ describe("window operations", () => {
     expect(startsDrag(at("t"), 2)).toBe(false);
     expect(startsDrag(at("icon"), 0)).toBe(false);
     expect(startsDrag(at("menu"), 0)).toBe(false);
+  });
+
+  it.each([
+    [{ liveOpen: true, split: false, opacity: 0.7 }, "linear-gradient(to bottom, color-mix(in srgb, var(--color-surface) 70%, transparent), color-mix(in srgb, var(--color-surface-2) 70%, transparent))"],
+    [{ liveOpen: true, split: false, opacity: 1 }, undefined],
+    [{ liveOpen: true, split: true, opacity: 0.7 }, undefined],
+    [{ liveOpen: false, split: false, opacity: 0.7 }, undefined],
+  ])("window background for %o", (inputs, background) => {
+    expect(rootBackground(inputs)?.background).toBe(background);
+  });
+
+  it("scrolls the first marked answer area by 0.8 of its visible height", () => {
+    const root = document.createElement("div");
+    root.innerHTML = `<div data-answer-scroll id="a"></div><div data-answer-scroll id="b"></div>`;
+    const [a, b] = Array.from(root.children) as HTMLElement[];
+    Object.defineProperty(a, "clientHeight", { value: 300 });
+    scrollAnswer(1, root);
+    scrollAnswer(1, root);
+    expect(a.scrollTop).toBe(480);
+    scrollAnswer(-1, root);
+    expect(a.scrollTop).toBe(240);
+    expect(b.scrollTop).toBe(0);
   });
 });
