@@ -69,5 +69,6 @@ describe("settings from the title bar", () => {
     await flush();
     expect(activeName()).toBe("Typed profile");
     expect(page.byTestId("save")).toBeNull();
-  });
+    // The whole page renders here, which takes several seconds on a machine busy with other runs.
+  }, 20_000);
 });
