@@ -211,7 +211,7 @@ describe("speculative answers", () => {
 describe("turn ids of live answers", () => {
   it("the answer shown for a turn carries its id through a reveal and a retry, and leaves with the answer", async () => {
     const { engine, model } = makeEngine();
-    model.plans.push({ pieces: ["spec"] }, { pieces: ["half"], error: new Error("down") }, { pieces: ["whole"] }, { hang: true });
+    model.plans.push({ pieces: ["early"] }, { pieces: ["half"], error: new Error("down") }, { pieces: ["whole"] }, { hang: true });
     const turns = () => {
       const { messages, answerTurns } = engine.getState();
       return messages.filter((m) => m.role === "assistant").map((m) => answerTurns[m.id]);
