@@ -13,11 +13,11 @@ after(() => session.close());
 const MIN = 60_000;
 const CURRENT_TERMS = "2026-11-29";
 
-/** A fake shell with the commands the root uses; registered hotkeys and stored records are kept. */
+/** A fake shell with the commands the root uses; registered hotkeys are kept. */
 function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-test" }, window = {} } = {}) {
   const hotkeys = new Map(); // accelerator -> channel
-  const sessions = new Map(conversations.map((c) => [c.id, JSON.stringify(c)]));
   const bridge = new FakeBridge({
+    records: Object.fromEntries(conversations.map((c) => [c.id, JSON.stringify(c)])),
     stores: { "settings.json": { migratedFromV0: true, settings: { language: "en", provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", ...settings } } },
     secrets,
     handlers: {
@@ -27,9 +27,6 @@ function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-
         hotkeys.set(s, handler);
       },
       "plugin:global-shortcut|unregister": ({ shortcuts: [s] }) => void hotkeys.delete(s),
-      "session_list": () => [...sessions.values()],
-      "session_save": ({ id, json }) => void sessions.set(id, json),
-      "session_delete": ({ id }) => void sessions.delete(id),
       "start_capture": { devices: ["remote: Speakers (48000Hz, 2ch)"] },
       "stop_capture": null,
       "capture_device_changed": false,
@@ -44,7 +41,7 @@ function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-
       "plugin:window|set_size": null,
     },
   });
-  return { bridge, hotkeys, sessions };
+  return { bridge, hotkeys, sessions: bridge.records };
 }
 
 /** The root over `rootBridge(options)`; with `clock` the page runs on a clock the test can move. */
