@@ -169,7 +169,10 @@ describe("UpdateBanner", () => {
     await flush();
     expect(view.byTestId("update-later")?.getAttribute("aria-label")).toBe("Update later");
     click(view.byTestId("update-later"));
-    await act(() => new Promise((r) => setTimeout(r, 600)));
+    // The notice slides out first; on a busy machine that can take longer than its 0.3 s.
+    for (let waited = 0; view.byTestId("update-banner") && waited < 5000; waited += 100) {
+      await act(() => new Promise((r) => setTimeout(r, 100)));
+    }
     expect(view.byTestId("update-banner")).toBeNull();
   });
 
