@@ -3,8 +3,8 @@
 // Terms of Service from the sign-in dialog.
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
+import { isViewable, mainWindow, until, xdotool } from "./desktop.mjs";
 import { startApp } from "./harness.mjs";
 
 const apps = [];
@@ -17,26 +17,6 @@ async function open(options) {
 after(async () => {
   for (const app of apps) await app.close();
 });
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const xdotool = (...args) => execFileSync("xdotool", args).toString().trim();
-
-/** The program's top-level window and whether the X server shows it. */
-function programWindow(app) {
-  const ids = xdotool("search", "--pid", String(app.pid)).split("\n").filter(Boolean);
-  const mapped = (id) => /Map State: IsViewable/.test(execFileSync("xwininfo", ["-id", id]).toString());
-  return { ids, viewable: ids.some(mapped) };
-}
-
-async function until(check, what, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 test("a new user starts on the chat column with the live panel closed, and the title bar opens it", async () => {
   const app = await open();
@@ -55,11 +35,12 @@ test("a new user starts on the chat column with the live panel closed, and the t
 test("Ctrl+Shift+B typed on the X server hides the window and shows it again", async () => {
   const app = await open();
   await app.waitFor(() => window.__ZORV__.invoke("plugin:global-shortcut|is_registered", { shortcut: "Ctrl+Shift+B" }));
-  assert.equal(programWindow(app).viewable, true);
+  const win = await mainWindow(app);
+  assert.equal(isViewable(win), true);
   xdotool("key", "--clearmodifiers", "ctrl+shift+b");
-  await until(() => !programWindow(app).viewable, "the window to hide");
+  await until(() => !isViewable(win), "the window to hide");
   xdotool("key", "--clearmodifiers", "ctrl+shift+b");
-  await until(() => programWindow(app).viewable, "the window to show again");
+  await until(() => isViewable(win), "the window to show again");
   await app.close();
 });
 
