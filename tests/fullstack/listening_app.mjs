@@ -74,10 +74,7 @@ export async function openListeningApp({ server, settings, profile = newProfile(
       return true;
     });
     await sleep(300);
-    await app.waitFor(() => {
-      const button = document.querySelector('[data-testid="live-toggle"]');
-      return button && !button.disabled;
-    });
+    await openLivePanel(app);
     return app;
   } catch (error) {
     await app.close();
@@ -85,8 +82,35 @@ export async function openListeningApp({ server, settings, profile = newProfile(
   }
 }
 
-export const clickLiveToggle = (app) =>
+/** Opens the live panel from the title bar unless it is open already. */
+export async function openLivePanel(app) {
+  await app.waitFor(() => {
+    if (document.querySelector('[data-testid="live-workspace"]')) return true;
+    document.querySelector('button[aria-label="Live listening"], button[aria-label="实时收听"]')?.click();
+    return false;
+  });
+}
+
+/**
+ * Starts listening from the workspace: from the "Before you start" panel when it shows, else with
+ * the control bar's start button. Waits until the page is ready to start (settings loaded).
+ */
+export async function startListening(app) {
+  await app.waitFor(() => {
+    const button = document.querySelector('[data-testid="preflight-start"]') ?? document.querySelector('[data-testid="live-toggle"]');
+    if (!button || button.disabled) return false;
+    button.click();
+    return true;
+  });
+}
+
+/** Stops listening with the control bar's button. */
+export const stopListening = (app) =>
   app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
+
+/** The workspace's status says listening runs. */
+export const isListening = (app) =>
+  app.run(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
 
 /** Writes `text` spoken by espeak-ng to the WAV file `file`. */
 export const speak = (text, file) => execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", file, text]);

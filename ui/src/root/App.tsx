@@ -1,7 +1,8 @@
 // The page's root: window chrome, banners, the live workspace or chat column, and the dialogs.
 import { useEffect, useMemo, useRef, useState } from "react";
 import { SignInDialog } from "../account";
-import { MessageList, useTranslationConfig, type FontScale } from "../answerView";
+import { MessageList, useTranslationConfig } from "../answerView";
+import { useAudioCheck, type AccountStatus } from "../audioCheck";
 import { useCloudAccount, retryRestoreNow, useRestoringSession } from "../cloud";
 import { isWrittenQuestion } from "../chat";
 import { useConversationHistory, type Conversation, type ConversationFilter } from "../history";
@@ -16,13 +17,14 @@ import { PagesBar, pagesBarLastCount, useScreenshotSolving } from "../screenshot
 import { answerSource } from "../knowledge";
 import { buildPhoneAnswers, PhoneScreenSection, screenProfileName, useScreenLink } from "../phone";
 import { cloudClient } from "../cloud";
-import { hasSecret, saveSecrets, updateSettings } from "../settings";
+import { QualityPresets, qualityOf } from "../providers";
+import { hasSecret, saveSecrets, setRecordSelf, updateSettings } from "../settings";
 import { SettingsPanel, type SettingsSaveRequest } from "../settingsPanel";
 import { HOTKEYS, useGlobalShortcuts } from "../shortcuts";
 import { updateTrayLanguage } from "../nativeErrors";
 import { applyTheme } from "../theme";
 import { subscribeNotices } from "../storedData";
-import { LiveWorkspace } from "../workspace";
+import { answerPairs, currentPairIndex, LiveWorkspace, movePairIndex } from "../workspace";
 import { ErrorToast, useTimedError } from "./ErrorToast";
 import { RecentSessionBanner } from "./RecentSessionBanner";
 import { firstRunAction, focusTarget, isStaleSession, recentSessionOffer } from "./rules";
@@ -45,7 +47,8 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   const [error, setError] = useTimedError();
   // Notices about stored data that could not be read (retrying, kept aside) show in the toast.
   useEffect(() => subscribeNotices(setError), [setError]);
-  const { settings, chat, controller, state, sttService, scenario, answerOf, forgetAnswers } = useLiveSession(setError);
+  const { settings, chat, controller, state, sttService, scenario, forgetAnswers } = useLiveSession(setError);
+  const audio = useAudioCheck();
   const history = useConversationHistory();
   const account = useCloudAccount();
   const restoringFlag = useRestoringSession();
@@ -65,6 +68,8 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   const [recentDismissed, setRecentDismissed] = useState(false);
   const [startTime] = useState(() => Date.now());
   const [firstRunDone, setFirstRunDone] = useState(false);
+  const [pairIndex, setPairIndex] = useState<number | null>(null);
+  const [clickThrough, setClickThrough] = useState(false);
 
   const listening = state.isListening;
   const messages = chat.messages;
@@ -73,6 +78,33 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   const restoring = restoringFlag && account === null && (settings.provider === "zorv" || sttService === "zorv");
   const win = useMemo(() => getCurrentWindow(), []);
   const current = history.conversations.find((c) => c.id === history.currentConversationId);
+  const pairs = useMemo(() => (isLiveScenario(mode) ? answerPairs(messages) : []), [mode, messages]);
+
+  // A new answer is followed again.
+  const pairCount = useRef(pairs.length);
+  useEffect(() => {
+    if (pairs.length > pairCount.current) setPairIndex(null);
+    pairCount.current = pairs.length;
+  }, [pairs.length]);
+  const movePair = (step: number) => {
+    const next = movePairIndex(currentPairIndex(pairIndex, pairs.length) + step, pairs.length);
+    if (next !== undefined) setPairIndex(next);
+  };
+
+  // Click-through only applies to the overlay; the window follows the state.
+  const overlayShown = liveOpen && !split;
+  useEffect(() => {
+    if (!overlayShown) setClickThrough(false);
+  }, [overlayShown]);
+  useEffect(() => {
+    if (isInShell()) win.setIgnoreCursorEvents(clickThrough).catch((e: unknown) => log.warn("Failed to set click-through", { error: String(e) }));
+  }, [clickThrough, win]);
+
+  // The audio test holds the capture: it ends when the panel closes.
+  useEffect(() => {
+    if (!liveOpen) void audio.stop();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [liveOpen]);
 
   const activeProfile = settings.profiles.find((p) => p.id === settings.activeProfileId);
   const phoneAnswers = isLiveScenario(mode)
@@ -181,7 +213,7 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
     else if (isStaleSession(current, Date.now())) resetAll();
     setRecentDismissed(true);
     setLiveOpen(true);
-    void controller?.startListening();
+    void audio.stop().then(() => controller?.startListening());
   };
   const send = () => {
     if (chat.isLoading) return;
@@ -223,6 +255,9 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
     },
     listening,
   );
+  useGlobalShortcuts({ [HOTKEYS.prev]: () => movePair(-1), [HOTKEYS.next]: () => movePair(1) }, listening && !split);
+  // Registered whenever click-through is on, so it can always be switched off again.
+  useGlobalShortcuts({ [HOTKEYS.clickThrough]: () => setClickThrough((on) => !on) }, overlayShown || clickThrough);
   useGlobalShortcuts(
     {
       [HOTKEYS.screenshot]: () => void pages.screenshotAndSolve(),
@@ -242,6 +277,15 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
   });
   const review: Conversation | null = history.conversations.find((c) => c.id === reviewTarget) ?? null;
   const cloudBalanceSeconds = sttService === "zorv" && account ? account.balanceSeconds : undefined;
+  const accountStatus: AccountStatus = restoring
+    ? { kind: "restoring" }
+    : settings.needsSetup
+      ? { kind: "setup" }
+      : sttService === "zorv"
+        ? account
+          ? { kind: "cloud", balanceSeconds: account.balanceSeconds }
+          : { kind: "setup" }
+        : { kind: "byok" };
 
   const chatColumn = (
     <div className="flex min-h-0 min-w-0 flex-1 flex-col">
@@ -333,12 +377,52 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
         {liveOpen && (
           <div className={split ? "w-80 shrink-0 border-r border-white/10" : "min-w-0 flex-1"}>
             <LiveWorkspace
-              state={state}
-              ready={controller !== null && settings.isInitialized}
-              answerOf={answerOf}
-              streamingId={chat.isStreaming ? chat.getLastAssistantMessage()?.id : undefined}
-              fontScale={settings.hudFontScale as FontScale}
+              isListening={listening}
+              deviceInfo={state.deviceInfo}
+              error={state.error}
+              level={state.level}
+              selfLevel={state.selfLevel}
+              recordingSelf={state.recordingSelf}
+              quotaExhausted={state.quotaExhausted}
+              turn={state.turn}
+              questions={state.questions}
+              pairs={pairs}
+              streaming={chat.isStreaming}
+              pairIndex={pairIndex}
+              fontScale={settings.hudFontScale}
+              opacity={settings.hudOpacity}
+              clickThrough={clickThrough}
+              layout={settings.interviewLayout}
+              scenario={scenario}
+              quality={qualityOf(settings.provider, settings.model)}
               cloudBalanceSeconds={cloudBalanceSeconds}
+              capturing={pages.capturing}
+              preflight={{
+                audio,
+                profile: settings.profile,
+                account: accountStatus,
+                profiles: settings.profiles,
+                activeProfileId: settings.activeProfileId,
+                onLogin: () => setSignInOpen(true),
+                onSwitchProfile: settings.setActiveProfile,
+              }}
+              summary={{
+                conversation: current ?? null,
+                onOpenReview: () => current && setReviewTarget(current.id),
+                onNewSession: resetAll,
+                onOpenRecords: () => openHistory("interview"),
+              }}
+              listeningSettings={{
+                language: settings.whisperLanguage,
+                onLanguageChange: settings.setWhisperLanguage,
+                autoAsk: settings.autoAsk,
+                onAutoAskChange: settings.setAutoAsk,
+                recordSelf: settings.recordSelf,
+                recordSelfConsented: settings.recordSelfConsentAt !== undefined,
+                onRecordSelfChange: setRecordSelf,
+                bilingual: settings.bilingualQuestions,
+                onBilingualChange: (bilingualQuestions) => updateSettings({ bilingualQuestions }),
+              }}
               onStart={startLiveSession}
               onStop={() => void controller?.stopListening()}
               onCommitNow={() => controller?.commitNow()}
@@ -347,9 +431,18 @@ export function App({ renderSettings, renderPhone }: AppProps = {}) {
                 controller?.markAnswered(record.turnId);
                 void chat.sendMessage(record.question, { hooks: controller?.hooksFor(record.turnId) });
               }}
-              onFocusQuestion={(question) => setFocus(focusTarget(messages, question))}
-              onStopAnswer={chat.stopGeneration}
+              onClearQuestions={() => controller?.clearQuestions()}
               onOpenSettings={() => setSettingsOpen(true)}
+              onPairIndexChange={setPairIndex}
+              onFontScaleChange={(hudFontScale) => updateSettings({ hudFontScale })}
+              onOpacityChange={(hudOpacity) => updateSettings({ hudOpacity })}
+              onToggleClickThrough={() => setClickThrough((on) => !on)}
+              onShowChat={() => setLiveOpen(false)}
+              onLayoutChange={(interviewLayout) => updateSettings({ interviewLayout })}
+              onFocusQuestion={(question) => setFocus(focusTarget(messages, question))}
+              onScreenshot={() => void pages.screenshotAndSolve()}
+              onAddPage={() => void pages.capturePage()}
+              onQualityChange={(quality) => updateSettings({ model: QualityPresets[settings.provider][quality] })}
             />
           </div>
         )}

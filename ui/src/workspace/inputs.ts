@@ -21,7 +21,8 @@ export interface PreflightInputs {
   profiles: ReadonlyArray<Pick<Profile, "id" | "name">>;
   activeProfileId: string;
   onLogin(): void;
-  onMockInterview(): void;
+  /** Offered in the interview scenario when given. */
+  onMockInterview?(): void;
   onSwitchProfile(id: string): void;
 }
 
