@@ -21,6 +21,7 @@ import {
   speak,
   play,
   metricsLines,
+  waitForReading,
 } from "./listening_app.mjs";
 
 const VERDICT = {
@@ -86,16 +87,7 @@ const view = (app) =>
     };
   });
 
-async function waitForView(app, predicate, what, timeout = 20000) {
-  const until = Date.now() + timeout;
-  let last;
-  while (Date.now() < until) {
-    last = await view(app);
-    if (predicate(last)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last view: ${JSON.stringify(last)}`);
-}
+const waitForView = (app, predicate, what, timeout) => waitForReading(app, view, predicate, what, timeout);
 
 let questionWav;
 function spokenQuestion() {

@@ -112,6 +112,21 @@ export const stopListening = (app) =>
 export const isListening = (app) =>
   app.run(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
 
+/**
+ * Reads the page with `read(app)` until `predicate` holds for what it read, and returns that;
+ * the error names `what` and the last reading.
+ */
+export async function waitForReading(app, read, predicate, what, timeout = 20000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = await read(app);
+    if (predicate(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last reading: ${JSON.stringify(last)}`);
+}
+
 /** Writes `text` spoken by espeak-ng to the WAV file `file`. */
 export const speak = (text, file) => execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", file, text]);
 

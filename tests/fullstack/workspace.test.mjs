@@ -15,6 +15,7 @@ import {
   stopListening,
   speak,
   play,
+  waitForReading,
 } from "./listening_app.mjs";
 
 const cleanups = [];
@@ -49,16 +50,7 @@ const screen = (app) =>
     };
   });
 
-async function waitForScreen(app, predicate, what, timeout = 20000) {
-  const until = Date.now() + timeout;
-  let last;
-  while (Date.now() < until) {
-    last = await screen(app);
-    if (predicate(last)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last screen: ${JSON.stringify(last)}`);
-}
+const waitForScreen = (app, predicate, what) => waitForReading(app, screen, predicate, what);
 
 const count = (text, part) => text.split(part).length - 1;
 const click = (app, id) => app.run((id) => document.querySelector(`[data-testid="${id}"]`).click(), id);

@@ -63,7 +63,7 @@ function StartStop({ listening, onStart, onStop }: { listening: boolean; onStart
       data-testid="live-toggle"
       onClick={listening ? onStop : onStart}
       className={`flex shrink-0 items-center gap-1.5 rounded-md px-2.5 py-1 text-xs font-medium text-white transition-colors ${
-        listening ? "bg-red-600 hover:bg-red-500" : "bg-emerald-600 hover:bg-emerald-500"
+        listening ? "bg-red-600 hover:bg-red-500" : "bg-emerald-700 hover:bg-emerald-600"
       }`}
     >
       {listening ? <MicOff size={14} aria-hidden /> : <Mic size={14} aria-hidden />}
@@ -93,6 +93,18 @@ export function ControlBar({ inputs, view, popout, onPopout, hotkeyFailed }: Con
   const toggle = (which: Exclude<Popout, null>) => onPopout(popout === which ? null : which);
   const accurate = inputs.quality === "accurate";
   const shortName = scenarioLabels(inputs.scenario).short;
+  const layout = view.split
+    ? {
+        label: bilingual_text("切换到悬浮层", "Switch to overlay"),
+        tooltip: bilingual_text(
+          "切换到悬浮层：单栏，一次一张问答卡片，适合缩小窗口叠在会议上",
+          "Switch to overlay: one answer card at a time, good for a small window over the meeting",
+        ),
+      }
+    : {
+        label: bilingual_text("切换到分栏", "Switch to split view"),
+        tooltip: bilingual_text("切换到分栏：左边问题列表，右边完整回答记录", "Switch to split view: questions on the left, all answers on the right"),
+      };
 
   return (
     <div className="flex flex-wrap items-center gap-x-2 gap-y-1 px-2 py-1.5" data-testid="control-bar">
@@ -116,7 +128,7 @@ export function ControlBar({ inputs, view, popout, onPopout, hotkeyFailed }: Con
               "当前不是面试场景，判题和回答按这个场景来。停止收听后可在标题栏切换。",
               "Not in interview mode: questions and replies follow this scenario. Switch it in the title bar after stopping.",
             )}
-            className="shrink-0 rounded-md bg-sky-500/15 px-1.5 py-0.5 text-xs text-sky-300"
+            className="shrink-0 rounded-md bg-sky-500/15 px-1.5 py-0.5 text-xs text-sky-400"
           >
             {bilingual_text(shortName.zh, shortName.en)}
           </span>
@@ -165,31 +177,14 @@ export function ControlBar({ inputs, view, popout, onPopout, hotkeyFailed }: Con
         >
           <ImagePlus size={15} aria-hidden />
         </IconButton>
-        {view.split ? (
-          <IconButton
-            testId="layout-toggle"
-            label={bilingual_text("切换到悬浮层", "Switch to overlay")}
-            tooltip={bilingual_text(
-              "切换到悬浮层：单栏，一次一张问答卡片，适合缩小窗口叠在会议上",
-              "Switch to overlay: one answer card at a time, good for a small window over the meeting",
-            )}
-            onClick={() => inputs.onLayoutChange("hud")}
-          >
-            <Layers size={15} aria-hidden />
-          </IconButton>
-        ) : (
-          <IconButton
-            testId="layout-toggle"
-            label={bilingual_text("切换到分栏", "Switch to split view")}
-            tooltip={bilingual_text(
-              "切换到分栏：左边问题列表，右边完整回答记录",
-              "Switch to split view: questions on the left, all answers on the right",
-            )}
-            onClick={() => inputs.onLayoutChange("split")}
-          >
-            <Columns2 size={15} aria-hidden />
-          </IconButton>
-        )}
+        <IconButton
+          testId="layout-toggle"
+          label={layout.label}
+          tooltip={layout.tooltip}
+          onClick={() => inputs.onLayoutChange(view.split ? "hud" : "split")}
+        >
+          {view.split ? <Layers size={15} aria-hidden /> : <Columns2 size={15} aria-hidden />}
+        </IconButton>
         {!view.split && (
           <IconButton
             testId="display-button"

@@ -68,7 +68,7 @@ export function Footer({ pairCount, currentIndex, atLatest, skipped, listening, 
           type="button"
           data-testid="pair-latest"
           onClick={() => onPairIndexChange(null)}
-          className="shrink-0 rounded-md bg-sky-500/20 px-1.5 py-0.5 text-sky-200 hover:bg-sky-500/30"
+          className="shrink-0 rounded-md bg-sky-500/20 px-1.5 py-0.5 text-sky-400 hover:bg-sky-500/30"
         >
           {bilingual_text("回到最新", "Latest")}
         </button>

@@ -37,7 +37,7 @@ export function HeardStrip({ turn, turnActive, checking, onCommitNow, onDiscard 
             disabled={!turn.text}
             title={`${submit} (${HOTKEYS.commit})`}
             onClick={onCommitNow}
-            className="shrink-0 rounded-md bg-sky-500/20 px-2 py-0.5 text-xs text-sky-200 hover:bg-sky-500/30 disabled:cursor-not-allowed disabled:opacity-40"
+            className="shrink-0 rounded-md bg-sky-500/20 px-2 py-0.5 text-xs text-sky-400 hover:bg-sky-500/30 disabled:cursor-not-allowed disabled:opacity-40"
           >
             {submit}
           </button>

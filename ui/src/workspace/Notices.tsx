@@ -39,7 +39,7 @@ function PendingQuestions({ pending, onAsk }: { pending: WorkspaceView["pending"
           <button
             type="button"
             onClick={() => onAsk(record)}
-            className="shrink-0 rounded-md bg-sky-500/20 px-2 py-0.5 text-sky-200 hover:bg-sky-500/30"
+            className="shrink-0 rounded-md bg-sky-500/20 px-2 py-0.5 text-sky-400 hover:bg-sky-500/30"
           >
             {bilingual_text("回答", "Answer")}
           </button>

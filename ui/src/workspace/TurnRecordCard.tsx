@@ -85,7 +85,7 @@ export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) 
         {record.status === "pending" && (
           <button
             type="button"
-            className="rounded-md bg-sky-500/20 px-2 py-0.5 text-sky-200 hover:bg-sky-500/30"
+            className="rounded-md bg-sky-500/20 px-2 py-0.5 text-sky-400 hover:bg-sky-500/30"
             onClick={() => onAsk(record)}
           >
             {bilingual_text("提问", "Ask")}
