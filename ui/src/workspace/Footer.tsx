@@ -7,7 +7,7 @@ import { movePairIndex } from "./format";
 /** "Ctrl+Shift+Space submit · Ctrl+Shift+S stop": each hotkey, a blank and its word. */
 export function HotkeyHint({ entries, testId }: { entries: ReadonlyArray<readonly [string, string]>; testId: string }) {
   return (
-    <p data-testid={testId} className="truncate text-[11px] text-neutral-500">
+    <p data-testid={testId} className="text-[11px] leading-4 text-neutral-500">
       {entries.map(([key, word]) => `${displayAccelerator(key)} ${word}`).join(" · ")}
     </p>
   );
@@ -39,7 +39,7 @@ export function Footer({ pairCount, currentIndex, atLatest, skipped, listening, 
   const next = bilingual_text("下一条", "Next");
   const step = "flex size-6 items-center justify-center rounded-md text-neutral-300 hover:bg-fg/10 disabled:cursor-not-allowed disabled:opacity-30";
   return (
-    <div data-testid="live-footer" className="flex items-center gap-1.5 border-t border-fg/10 px-2 py-1 text-xs">
+    <div data-testid="live-footer" className="flex flex-wrap items-center gap-x-1.5 gap-y-0.5 border-t border-fg/10 px-2 py-1 text-xs">
       <button
         type="button"
         className={step}
@@ -83,7 +83,7 @@ export function Footer({ pairCount, currentIndex, atLatest, skipped, listening, 
         </span>
       )}
       {listening && (
-        <div className="ml-auto min-w-0">
+        <div className="ml-auto">
           <HotkeyHint
             testId="footer-hint"
             entries={[

@@ -68,7 +68,7 @@ export function Notices({ inputs, view, onShowPreflight }: NoticesProps) {
         {bilingual_text("开始前检查", "Before you start")}
       </button>
     ),
-    inputs.isListening && view.currentIndex < 0 && (
+    inputs.isListening && view.currentIndex < 0 && inputs.deviceInfo && (
       <p key="device" data-testid="live-device" className="truncate text-xs text-neutral-400" title={inputs.deviceInfo}>
         {inputs.deviceInfo}
       </p>
