@@ -10,6 +10,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import path from "node:path";
 import { startApp, newProfile } from "./harness.mjs";
 import { startFakeServer, sendJson, sendSse } from "../../ui/tests/fakes/httpServer.mjs";
+import { openLivePanel as openLivePanelInPage } from "../../ui/tests/screens.mjs";
 
 export const QUESTION = "What is your greatest strength?";
 const GROQ_KEY = "gsk-test-key";
@@ -83,13 +84,7 @@ export async function openListeningApp({ server, settings, profile = newProfile(
 }
 
 /** Opens the live panel from the title bar unless it is open already. */
-export async function openLivePanel(app) {
-  await app.waitFor(() => {
-    if (document.querySelector('[data-testid="live-workspace"]')) return true;
-    document.querySelector('button[aria-label="Live listening"], button[aria-label="实时收听"]')?.click();
-    return false;
-  });
-}
+export const openLivePanel = (app) => app.waitFor(openLivePanelInPage);
 
 /**
  * Starts listening from the workspace: from the "Before you start" panel when it shows, else with
