@@ -22,16 +22,10 @@ import {
   play,
   metricsLines,
   waitForReading,
+  QUESTION_VERDICT,
+  interviewSettings,
 } from "./listening_app.mjs";
 
-const VERDICT = {
-  is_question: true,
-  complete: true,
-  type: "behavioral",
-  question: QUESTION,
-  topic: "strengths",
-  language: "en",
-};
 
 const cleanups = [];
 after(async () => {
@@ -39,7 +33,7 @@ after(async () => {
 });
 
 async function fakeGroq() {
-  const server = await fakeProvider({ transcripts: [QUESTION], verdict: VERDICT });
+  const server = await fakeProvider({ transcripts: [QUESTION], verdict: QUESTION_VERDICT });
   cleanups.push(() => server.close());
   return server;
 }
@@ -47,17 +41,7 @@ async function fakeGroq() {
 async function openApp(server, autoAsk) {
   const app = await openListeningApp({
     server,
-    settings: {
-      provider: "groq",
-      model: "qwen/qwen3.8-27b",
-      mode: "interview",
-      whisperProvider: "groq",
-      whisperLanguage: "en",
-      autoAsk,
-      recordSelf: false,
-      language: "en",
-      interviewLayout: "split",
-    },
+    settings: interviewSettings({ autoAsk, interviewLayout: "split" }),
   });
   cleanups.push(() => app.close());
   return app;

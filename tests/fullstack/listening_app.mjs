@@ -21,6 +21,29 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const CLASSIFIER_PROMPT = /^你在帮面试中的候选人判断/;
 export const ANSWER = "- I learn fast\n- I own outcomes";
 
+/** The classifier's verdict that QUESTION is a complete question to answer. */
+export const QUESTION_VERDICT = {
+  is_question: true,
+  complete: true,
+  type: "behavioral",
+  question: QUESTION,
+  topic: "strengths",
+  language: "en",
+};
+
+/** The page's settings for an English interview answered through Groq, with `over` on top. */
+export const interviewSettings = (over = {}) => ({
+  provider: "groq",
+  model: "qwen/qwen3.8-27b",
+  mode: "interview",
+  whisperProvider: "groq",
+  whisperLanguage: "en",
+  autoAsk: true,
+  recordSelf: false,
+  language: "en",
+  ...over,
+});
+
 const isClassifierRequest = (req) => CLASSIFIER_PROMPT.test(req.json().messages?.[0]?.content ?? "");
 
 /** The chat completions of `server` that are answers (not classifications). */

@@ -16,6 +16,8 @@ import {
   speak,
   play,
   waitForReading,
+  QUESTION_VERDICT,
+  interviewSettings,
 } from "./listening_app.mjs";
 
 const cleanups = [];
@@ -23,7 +25,6 @@ after(async () => {
   for (const fn of cleanups.reverse()) await fn();
 });
 
-const VERDICT = { is_question: true, complete: true, type: "behavioral", question: QUESTION, topic: "strengths", language: "en" };
 const POINTS = ANSWER.split("\n").map((line) => line.replace(/^- /, ""));
 
 /** What the window shows, read in one go. */
@@ -56,21 +57,11 @@ const count = (text, part) => text.split(part).length - 1;
 const click = (app, id) => app.run((id) => document.querySelector(`[data-testid="${id}"]`).click(), id);
 
 test("from the preflight to the answer card, the summary after Stop, and the split view", async () => {
-  const server = await fakeProvider({ transcripts: [QUESTION], verdict: VERDICT });
+  const server = await fakeProvider({ transcripts: [QUESTION], verdict: QUESTION_VERDICT });
   cleanups.push(() => server.close());
   const app = await openListeningApp({
     server,
-    settings: {
-      provider: "groq",
-      model: "qwen/qwen3.8-27b",
-      mode: "interview",
-      whisperProvider: "groq",
-      whisperLanguage: "en",
-      autoAsk: true,
-      recordSelf: false,
-      language: "en",
-      interviewLayout: "hud",
-    },
+    settings: interviewSettings({ interviewLayout: "hud" }),
   });
   cleanups.push(() => app.close());
 
