@@ -15,7 +15,8 @@ import {
   sleep,
   fakeProvider,
   openListeningApp,
-  clickLiveToggle,
+  startListening,
+  isListening,
   speak,
   play,
   metricsLines,
@@ -34,8 +35,12 @@ try {
     server,
     settings: { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", whisperLanguage: "en", autoAsk: false },
   });
-  await clickLiveToggle(app);
-  await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+  await startListening(app);
+  const until = Date.now() + 10000;
+  while (!(await isListening(app))) {
+    if (Date.now() > until) throw new Error("listening did not start");
+    await sleep(100);
+  }
   await sleep(1500);
 
   const raw = path.join(tmpdir(), `zorv-bench-${process.pid}-raw.wav`);

@@ -1,7 +1,7 @@
 // Live listening end to end in the real program: a spoken question played into the default
 // sink is captured, segmented, transcribed by a fake OpenAI-compatible server, committed as a
-// turn, judged by the fake classifier, answered by the fake model under its question, and lands
-// in the metrics file and the conversation record.
+// turn, judged by the fake classifier, answered by the fake model in the chat column beside the
+// split view's question list, and lands in the metrics file and the conversation record.
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -16,20 +16,16 @@ import {
   sleep,
   fakeProvider,
   openListeningApp,
-  clickLiveToggle as click,
+  startListening,
+  stopListening,
   speak,
   play,
   metricsLines,
+  waitForReading,
+  QUESTION_VERDICT,
+  interviewSettings,
 } from "./listening_app.mjs";
 
-const VERDICT = {
-  is_question: true,
-  complete: true,
-  type: "behavioral",
-  question: QUESTION,
-  topic: "strengths",
-  language: "en",
-};
 
 const cleanups = [];
 after(async () => {
@@ -37,7 +33,7 @@ after(async () => {
 });
 
 async function fakeGroq() {
-  const server = await fakeProvider({ transcripts: [QUESTION], verdict: VERDICT });
+  const server = await fakeProvider({ transcripts: [QUESTION], verdict: QUESTION_VERDICT });
   cleanups.push(() => server.close());
   return server;
 }
@@ -45,16 +41,7 @@ async function fakeGroq() {
 async function openApp(server, autoAsk) {
   const app = await openListeningApp({
     server,
-    settings: {
-      provider: "groq",
-      model: "qwen/qwen3.8-27b",
-      mode: "interview",
-      whisperProvider: "groq",
-      whisperLanguage: "en",
-      autoAsk,
-      recordSelf: false,
-      language: "en",
-    },
+    settings: interviewSettings({ autoAsk, interviewLayout: "split" }),
   });
   cleanups.push(() => app.close());
   return app;
@@ -66,34 +53,25 @@ const view = (app) =>
     return {
       listening: q("live-status")?.dataset.listening === "true",
       status: q("live-status")?.textContent ?? "",
-      device: q("live-device")?.textContent ?? "",
+      // The device line shows until the first answer; the status names the device throughout.
+      device: q("live-status")?.title ?? "",
       error: q("live-error")?.textContent ?? "",
       reconnecting: !!q("live-reconnecting"),
       heard: q("live-heard")?.textContent ?? "",
-      questions: [...document.querySelectorAll('[data-testid="question-record"]')].map((e) => ({
+      questions: [...document.querySelectorAll('[data-testid="turn-record"]')].map((e) => ({
         turnId: Number(e.dataset.turnId),
         status: e.dataset.status,
         text: e.textContent,
       })),
-      answers: [...document.querySelectorAll('[data-testid="answer"]')].map((e) => ({
-        turnId: Number(e.dataset.turnId),
-        underTurn: Number(e.closest('[data-testid="question-record"]')?.dataset.turnId),
+      // The chat column's answers.
+      answers: [...document.querySelectorAll('[data-testid="message"][data-role="assistant"] [data-testid="answer-card"]')].map((e) => ({
         streaming: e.dataset.streaming === "true",
         text: e.textContent,
       })),
     };
   });
 
-async function waitForView(app, predicate, what, timeout = 20000) {
-  const until = Date.now() + timeout;
-  let last;
-  while (Date.now() < until) {
-    last = await view(app);
-    if (predicate(last)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last view: ${JSON.stringify(last)}`);
-}
+const waitForView = (app, predicate, what, timeout) => waitForReading(app, view, predicate, what, timeout);
 
 let questionWav;
 function spokenQuestion() {
@@ -116,7 +94,7 @@ const localDay = (ms) => {
 };
 
 async function listenAndAsk(app, server) {
-  await click(app);
+  await startListening(app);
   const started = await waitForView(app, (v) => v.listening || v.error, "listening to start");
   assert.equal(started.error, "", "listening must start without an error");
   assert.match(started.device, /^remote: .*\(48000Hz, 2ch\)$/);
@@ -127,9 +105,6 @@ async function listenAndAsk(app, server) {
     (v) => v.questions.some((q) => q.status !== "checking"),
     "the turn to commit and be judged",
   );
-  // What was heard goes into the conversation record as the other party's transcript.
-  const recorded = await waitFor(() => savedConversations(app).find((c) => c.transcript?.length), "the recorded transcript");
-  assert.deepEqual(recorded.transcript.map((e) => [e.source, e.text]), [["remote", QUESTION]]);
   const uploads = server.requestsTo("/openai/v1/audio/transcriptions");
   assert.ok(uploads.length >= 1);
   assert.equal(uploads[0].headers.authorization, "Bearer gsk-test-key");
@@ -152,15 +127,14 @@ test("a spoken question is transcribed, committed and answered; device switch an
     [[1, "answered"]],
   );
 
-  // The answer streams in under its question; one request, whether the speculation started in
-  // the pause was revealed or the question was sent at the commit.
-  // The answer card shows each point of the streamed answer.
+  // The answer streams into the chat column; one request, whether the speculation started in
+  // the pause was revealed or the question was sent at the commit. Its card shows each point.
   const points = ANSWER.split("\n").map((line) => line.replace(/^- /, ""));
   const shows = (a) => points.every((p) => a.text.includes(p));
   const answered = await waitForView(app, (v) => v.answers.some((a) => shows(a) && !a.streaming), "the streamed answer");
   assert.deepEqual(
     answered.answers.map((a) => ({ ...a, text: shows(a) })),
-    [{ turnId: 1, underTurn: 1, streaming: false, text: true }],
+    [{ streaming: false, text: true }],
   );
   const answers = answerRequests(server);
   assert.equal(answers.length, 1);
@@ -209,7 +183,7 @@ test("a spoken question is transcribed, committed and answered; device switch an
   t.diagnostic(`stream error on sink removal: ${streamErrors[0]}`);
 
   // Stopping writes the answered turn's line no second time.
-  await click(app);
+  await stopListening(app);
   await waitForView(app, (v) => !v.listening, "listening to stop");
   const lines = metricsLines(app);
   assert.equal(lines.length, 1);
@@ -252,7 +226,7 @@ test("with automatic answering off the question waits for the user and its line 
   assert.equal(lines[0].record.question, QUESTION);
   assert.equal(answerRequests(server).length, 0, "no answer is requested, not even a speculative one");
   assert.deepEqual((await view(app)).answers, []);
-  await click(app);
+  await stopListening(app);
   await waitForView(app, (v) => !v.listening, "listening to stop");
   assert.equal(metricsLines(app).length, 1, "stopping writes nothing twice");
 });

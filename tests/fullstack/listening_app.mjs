@@ -10,6 +10,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import path from "node:path";
 import { startApp, newProfile } from "./harness.mjs";
 import { startFakeServer, sendJson, sendSse } from "../../ui/tests/fakes/httpServer.mjs";
+import { openLivePanel as openLivePanelInPage } from "../../ui/tests/screens.mjs";
 
 export const QUESTION = "What is your greatest strength?";
 const GROQ_KEY = "gsk-test-key";
@@ -19,6 +20,29 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /** The start of the interview classifier's system prompt, which tells its requests from answers. */
 export const CLASSIFIER_PROMPT = /^你在帮面试中的候选人判断/;
 export const ANSWER = "- I learn fast\n- I own outcomes";
+
+/** The classifier's verdict that QUESTION is a complete question to answer. */
+export const QUESTION_VERDICT = {
+  is_question: true,
+  complete: true,
+  type: "behavioral",
+  question: QUESTION,
+  topic: "strengths",
+  language: "en",
+};
+
+/** The page's settings for an English interview answered through Groq, with `over` on top. */
+export const interviewSettings = (over = {}) => ({
+  provider: "groq",
+  model: "qwen/qwen3.8-27b",
+  mode: "interview",
+  whisperProvider: "groq",
+  whisperLanguage: "en",
+  autoAsk: true,
+  recordSelf: false,
+  language: "en",
+  ...over,
+});
 
 const isClassifierRequest = (req) => CLASSIFIER_PROMPT.test(req.json().messages?.[0]?.content ?? "");
 
@@ -74,10 +98,7 @@ export async function openListeningApp({ server, settings, profile = newProfile(
       return true;
     });
     await sleep(300);
-    // The live panel opens from the title bar once the settings (and so the key) have loaded.
-    await app.waitFor(() => document.querySelector('[data-testid="app-root"]')?.dataset.settingsReady === "true");
-    await app.run(() => document.querySelector('[data-testid="title-live"]').click());
-    await app.waitFor(() => document.querySelector('[data-testid="live-toggle"]'));
+    await openLivePanel(app);
     return app;
   } catch (error) {
     await app.close();
@@ -85,8 +106,46 @@ export async function openListeningApp({ server, settings, profile = newProfile(
   }
 }
 
-export const clickLiveToggle = (app) =>
+/** Opens the live panel from the title bar unless it is open already. */
+export const openLivePanel = (app) => app.waitFor(openLivePanelInPage);
+
+/**
+ * Starts listening from the workspace: from the "Before you start" panel when it shows, else with
+ * the control bar's start button. Waits until the page is ready to start: a press before the
+ * settings (and so the key) have loaded does nothing.
+ */
+export async function startListening(app) {
+  await app.waitFor(() => {
+    if (document.querySelector('[data-testid="app-root"]')?.dataset.settingsReady !== "true") return false;
+    const button = document.querySelector('[data-testid="preflight-start"]') ?? document.querySelector('[data-testid="live-toggle"]');
+    if (!button || button.disabled) return false;
+    button.click();
+    return true;
+  });
+}
+
+/** Stops listening with the control bar's button. */
+export const stopListening = (app) =>
   app.run(() => document.querySelector('[data-testid="live-toggle"]').click());
+
+/** The workspace's status says listening runs. */
+export const isListening = (app) =>
+  app.run(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+
+/**
+ * Reads the page with `read(app)` until `predicate` holds for what it read, and returns that;
+ * the error names `what` and the last reading.
+ */
+export async function waitForReading(app, read, predicate, what, timeout = 20000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = await read(app);
+    if (predicate(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last reading: ${JSON.stringify(last)}`);
+}
 
 /** Writes `text` spoken by espeak-ng to the WAV file `file`. */
 export const speak = (text, file) => execFileSync("espeak-ng", ["-v", "en-us", "-s", "160", "-w", file, text]);

@@ -22,13 +22,14 @@ test("a new user starts on the chat column with the live panel closed, and the t
   const app = await open();
   const start = await app.run(() => ({
     row: document.querySelector('[data-testid="main-row"]').dataset.row,
-    live: !!document.querySelector('[data-testid="live-view"]'),
+    live: !!document.querySelector('[data-testid="live-workspace"]'),
     chat: !!document.querySelector('[data-testid="chat-column"]'),
   }));
   assert.deepEqual(start, { row: "chat", live: false, chat: true });
   await app.run(() => document.querySelector('[data-testid="title-live"]').click());
   await app.waitFor(() => document.querySelector('[data-testid="main-row"]').dataset.row === "live");
-  assert.equal(await app.run(() => !!document.querySelector('[data-testid="live-toggle"]')), true);
+  // A session without answers starts at "Before you start".
+  assert.equal(await app.run(() => !!document.querySelector('[data-testid="live-workspace"] [data-testid="preflight-panel"]')), true);
   await app.close();
 });
 

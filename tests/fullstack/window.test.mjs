@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { alive, startApp, newProfile } from "./harness.mjs";
-import { fakeProvider, openListeningApp, clickLiveToggle } from "./listening_app.mjs";
+import { fakeProvider, openListeningApp, startListening } from "./listening_app.mjs";
 import {
   activeWindow, geometry, mainWindow, managedWindowsOf, moveTo, property, sleep, until, windowName, xdotool,
 } from "./desktop.mjs";
@@ -134,7 +134,7 @@ test("quitting while listening asks in that dialog: Cancel keeps listening, OK e
   });
   t.after(() => app.close());
   const main = await mainWindow(app);
-  await clickLiveToggle(app);
+  await startListening(app);
   await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
   const pressQuit = () => app.run(() => document.querySelector('[aria-label="Quit"]').click());
 

@@ -64,7 +64,6 @@ export const STATES = [
       await ui.click(label("《服务条款》", "Terms of Service"));
     },
   },
-  { name: "live-panel", setup: "returning", show: (ui) => ui.click(label("实时收听", "Live listening")) },
   // A returning user who never accepted the current terms is asked under the title bar.
   { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
@@ -77,7 +76,27 @@ export const STATES = [
       await ui.waitFor(() => document.querySelector('[data-testid="review-dialog"], [role="dialog"]'));
     },
   },
+  // The live panel starts at "Before you start" while the session has no answers.
+  { name: "live-preflight", setup: "returning", show: (ui) => ui.waitFor(openLivePanel) },
+  // A stored interview reopened from the history: its answers beside the chat column.
+  {
+    name: "live-reopened",
+    setup: "returning",
+    show: async (ui) => {
+      await ui.click(label("历史记录", "History"));
+      await ui.clickSelector('[data-testid="history-item"] button');
+      await ui.waitFor(openLivePanel);
+      await ui.waitFor(() => document.querySelector('[data-testid="live-main"]')?.dataset.case !== "preflight");
+    },
+  },
 ];
+
+/** Opens the live panel from the title bar unless it is open; true once it shows (run in the page). */
+export function openLivePanel() {
+  if (document.querySelector('[data-testid="live-workspace"]')) return true;
+  document.querySelector('button[aria-label="实时收听"], button[aria-label="Live listening"]')?.click();
+  return false;
+}
 
 /** The states whose names start with one of `prefixes` (all when none are given). */
 export function statesMatching(prefixes = []) {

@@ -12,8 +12,6 @@ export interface AnswerPair {
   id: string;
   question: string;
   answer: string;
-  /** The listening turn the answer was given for, when the chat answered one. */
-  turnId?: number;
 }
 
 export type FontScale = 0 | 1 | 2;

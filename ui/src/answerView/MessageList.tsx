@@ -3,6 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react
 import type { ChatMessage } from "../history";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { isLiveScenario, scenarioLabels, type ScenarioId } from "../prompts";
+import { ANSWER_SCROLL_ATTRIBUTE } from "./answerScroll";
 import { MessageItem } from "./MessageItem";
 
 const FOLLOW_DISTANCE_PX = 60;
@@ -93,7 +94,7 @@ export function MessageList({ messages, currentMode, isStreaming, onCopyMessage,
 
   const live = isLiveScenario(currentMode);
   return (
-    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col gap-3 overflow-y-auto p-3" data-testid="message-list" data-answer-scroll="">
+    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col gap-3 overflow-y-auto p-3" data-testid="message-list" {...{ [ANSWER_SCROLL_ATTRIBUTE]: "" }}>
       {messages.length === 0 ? (
         <EmptyNotice currentMode={currentMode} onStartListening={onStartListening} onScreenshot={onScreenshot} />
       ) : (

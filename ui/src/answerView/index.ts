@@ -6,6 +6,7 @@
 //   useTranslationConfig(settings.bilingualQuestions, settings.provider, settings.model) publishes.
 export { AnswerCard, AnswerSizeSteps, type AnswerCardProps, type AnswerPair, type FontScale } from "./AnswerCard";
 export { AnswerMarkdown } from "./AnswerMarkdown";
+export { ANSWER_SCROLL_ATTRIBUTE } from "./answerScroll";
 export { CodeBlock } from "./CodeBlock";
 export { StreamingCaret } from "./StreamingCaret";
 export { parseAnswer, cleanOpener, withoutInterruptedMarker, type ParsedAnswer } from "./parseAnswer";

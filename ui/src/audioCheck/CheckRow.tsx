@@ -14,7 +14,7 @@ export interface CheckRowProps {
 
 export function CheckRow({ testId, status, title, tooltip, detail, action, children }: CheckRowProps) {
   return (
-    <div data-testid={testId} className="border-b border-white/5 py-2.5 last:border-b-0">
+    <div data-testid={testId} className="border-b border-fg/5 py-2.5 last:border-b-0">
       <div className="flex items-center gap-3">
         <StatusIcon status={status} />
         <div className="min-w-0 flex-1" title={tooltip}>
@@ -36,7 +36,7 @@ export function RowButton({ onClick, children, testId }: { onClick: () => void; 
       type="button"
       data-testid={testId}
       onClick={onClick}
-      className="shrink-0 rounded-md border border-white/10 px-2.5 py-1 text-xs text-neutral-200 hover:bg-white/10"
+      className="shrink-0 rounded-md border border-fg/15 px-2.5 py-1 text-xs text-neutral-200 hover:bg-fg/10"
     >
       {children}
     </button>

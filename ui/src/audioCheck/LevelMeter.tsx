@@ -9,7 +9,7 @@ export function LevelMeter({ level, label }: { level: number; label: string }) {
       aria-valuemin={0}
       aria-valuemax={100}
       aria-valuenow={percent}
-      className="h-1.5 w-full overflow-hidden rounded-full bg-white/10"
+      className="h-1.5 w-full overflow-hidden rounded-full bg-fg/10"
     >
       <div className="h-full rounded-full bg-emerald-400 transition-[width] duration-100" style={{ width: `${percent}%` }} />
     </div>

@@ -258,7 +258,7 @@ export function PreflightPanel({
                 data-testid="preflight-profile-select"
                 value={activeProfileId}
                 onChange={(e) => onSwitchProfile(e.target.value)}
-                className="rounded-md border border-white/10 bg-neutral-900 px-2 py-1 text-xs"
+                className="rounded-md border border-fg/10 bg-surface px-2 py-1 text-xs text-neutral-100"
               >
                 {profiles.map((p) => (
                   <option key={p.id} value={p.id}>
@@ -299,7 +299,7 @@ export function PreflightPanel({
           data-testid="preflight-start"
           disabled={!startEnabled}
           onClick={onStart}
-          className="w-full rounded-lg bg-emerald-500 px-4 py-2 text-sm font-semibold text-white hover:bg-emerald-400 disabled:cursor-not-allowed disabled:opacity-40"
+          className="w-full rounded-lg bg-emerald-700 px-4 py-2 text-sm font-semibold text-white hover:bg-emerald-600 disabled:cursor-not-allowed disabled:opacity-40"
         >
           {interview ? bilingual_text("开始面试", "Start interview") : bilingual_text("开始收听", "Start listening")}
         </button>
@@ -309,7 +309,7 @@ export function PreflightPanel({
             data-testid="preflight-mock"
             disabled={!startEnabled}
             onClick={onMockInterview}
-            className="text-xs text-sky-300 hover:underline disabled:cursor-not-allowed disabled:opacity-40"
+            className="text-xs text-sky-400 hover:underline disabled:cursor-not-allowed disabled:opacity-40"
           >
             {bilingual_text("先练一场模拟面试 ›", "Practice with a mock interview ›")}
           </button>

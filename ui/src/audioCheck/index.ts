@@ -8,6 +8,7 @@ export { AudioCheckController, initialAudioCheckState, LEVEL_THRESHOLD, PASS_COU
 export { defaultAudioCheckDeps } from "./defaultDeps";
 export { useAudioCheck, type AudioCheckHandle } from "./useAudioCheck";
 export { PreflightPanel, type PreflightPanelProps } from "./PreflightPanel";
+export { LevelMeter } from "./LevelMeter";
 export { playTestSound, browserToneOutput } from "./testTone";
 export { deviceNameFor, meterPercent, profileCheck, timeStatus, canStart, sourceRowStatus } from "./status";
 export type {

@@ -7,7 +7,6 @@
 //   hooksFor(turnId) clearQuestions() resetSession() restoreSession(conversation)
 //   useLiveListening(inputs)  -> {controller, state}   (one controller per mounted component)
 //   chatAnswerOps(chat)       -> the inputs' speculate/cancelSpeculation/retractLast/answer, each with its turn id
-//   <LiveView/>               -- the minimal live panel, answering through the chat hook
 export {
   LiveListeningController,
   AUDIO_EVENTS,
@@ -20,7 +19,6 @@ export {
 } from "./controller";
 export { defaultLiveDeps } from "./defaultDeps";
 export { useLiveListening } from "./useLiveListening";
-export { LiveView, turnStatusLabel } from "./LiveView";
 export { chatAnswerOps, type ChatAnswerOps, type LiveChat } from "./chatAnswers";
-export { startLabel, stopLabel, noSttServiceText, reconnectGaveUpText } from "./messages";
+export { noSttServiceText, reconnectGaveUpText } from "./messages";
 export type { ListeningInputs, ListeningState, LiveDeps, LiveTimers, LiveLog, SttProvider, LiveScenario } from "./types";

@@ -1,8 +1,5 @@
 import { bilingual_text } from "../i18n";
 
-export const startLabel = () => bilingual_text("开始收听", "Start listening");
-export const stopLabel = () => bilingual_text("停止收听", "Stop listening");
-
 export const noSttServiceText = () =>
   bilingual_text(
     "还没有可用的语音转写服务：登录 Zorv 云账号，或在「设置 → AI 服务」里填一个 Groq Key（免费）",

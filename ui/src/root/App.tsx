@@ -214,8 +214,8 @@ export function App() {
       window: win,
     });
   const movePair = (step: -1 | 1) => {
-    const moved = movePairIndex(currentPairIndex(pairIndex ?? undefined, pairs.length) + step, pairs.length);
-    if (moved) setPairIndex(moved.index ?? null);
+    const moved = movePairIndex(currentPairIndex(pairIndex, pairs.length) + step, pairs.length);
+    if (moved !== undefined) setPairIndex(moved);
   };
   const askPending: LiveWorkspaceInputs["onAsk"] = (record) => {
     // Marked answered only once the chat has started the answer, so a refused send (no key,
@@ -338,7 +338,8 @@ export function App() {
     onToggleClickThrough: toggleClickThrough,
     onShowChat: () => setLiveOpen(false),
     onLayoutChange: (interviewLayout) => updateSettings({ interviewLayout }),
-    onFocusQuestion: (question) => setFocus(focusTarget(messages, question)),
+    onFocusQuestion: (question, turnId) =>
+      setFocus(focusTarget(messages, question, turnId === undefined ? undefined : { turnId, answerTurns: chat.answerTurns })),
     onScreenshot: () => void pages.screenshotAndSolve(),
     onAddPage: () => void pages.capturePage(),
     onQualityChange: (quality) => updateSettings({ model: QualityPresets[settings.provider][quality] }),

@@ -1,6 +1,8 @@
 // The scroll hotkeys move the first area marked as the answer scroll area: the workspace's main
 // area in the overlay, the chat column otherwise.
-export const ANSWER_SCROLL_SELECTOR = "[data-answer-scroll]";
+import { ANSWER_SCROLL_ATTRIBUTE } from "../answerView";
+
+export const ANSWER_SCROLL_SELECTOR = `[${ANSWER_SCROLL_ATTRIBUTE}]`;
 const STEP = 0.8;
 
 /** Scrolls by `direction` x 0.8 of the area's visible height. */

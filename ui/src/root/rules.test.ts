@@ -45,14 +45,21 @@ describe("root rules", () => {
     expect(firstRunAction({ initialized: true, restoring: false, hasProviderSecret: false, listening: false, ...over })).toBe(action);
   });
 
-  it("focuses the latest user message with the same trimmed text", () => {
+  it("focuses the question of the turn's answer, else the latest user message with the same trimmed text", () => {
     const messages = [
       { id: "u1", role: "user", content: "What is X?" },
       { id: "a1", role: "assistant", content: "What is X?" },
       { id: "u2", role: "user", content: " What is X? " },
+      { id: "a2", role: "assistant", content: "again" },
     ];
     expect(focusTarget(messages, "What is X?")).toEqual({ id: "u2" });
     expect(focusTarget(messages, "Other")).toBeNull();
+    // The same words asked in two turns: each record focuses its own answer.
+    const answerTurns = { a1: 4, a2: 7 };
+    expect(focusTarget(messages, "What is X?", { turnId: 4, answerTurns })).toEqual({ id: "u1" });
+    expect(focusTarget(messages, "What is X?", { turnId: 7, answerTurns })).toEqual({ id: "u2" });
+    // A turn whose answer is no longer in the chat (retracted) falls back to the text.
+    expect(focusTarget(messages, "What is X?", { turnId: 9, answerTurns })).toEqual({ id: "u2" });
   });
 
   const blank = { resume: "", jobDescription: "", projectNotes: " " };

@@ -48,8 +48,19 @@ export function firstRunAction(inputs: FirstRunInputs): FirstRunAction {
   return inputs.provider === "zorv" ? "sign-in" : "settings";
 }
 
-/** The latest user message asking the same question, to focus in the chat column. */
-export function focusTarget(messages: readonly { id: string; role: string; content: string }[], question: string): { id: string } | null {
+/**
+ * The question to focus in the chat column: the one whose answer the chat gave for `turnId`
+ * (`answerTurns`: answer message id -> turn), else the latest user message asking the same.
+ */
+export function focusTarget(
+  messages: readonly { id: string; role: string; content: string }[],
+  question: string,
+  turn?: { turnId: number; answerTurns: Readonly<Record<string, number>> },
+): { id: string } | null {
+  if (turn) {
+    const at = messages.findIndex((m) => m.role === "assistant" && turn.answerTurns[m.id] === turn.turnId);
+    if (at > 0 && messages[at - 1].role === "user") return { id: messages[at - 1].id };
+  }
   const wanted = question.trim();
   for (let i = messages.length - 1; i >= 0; i--) {
     const m = messages[i];

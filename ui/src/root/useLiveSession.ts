@@ -1,8 +1,7 @@
 // The chat hook and the listening controller wired together: detected questions are answered by
-// the chat, each answer carrying its turn id, and the answer pairs of the session are built from
-// the chat's messages.
+// the chat, each answer carrying its turn id (the chat's `answerTurns`), and the answer pairs of
+// the session are built from the chat's messages.
 import { useMemo } from "react";
-import type { AnswerPair } from "../answerView";
 import { useChat } from "../chat";
 import { chatAnswerOps, useLiveListening, type ListeningInputs } from "../live";
 import { isLiveScenario } from "../prompts";
@@ -38,10 +37,7 @@ export function useLiveSession(onError: (text: string | null) => void) {
   const { controller, state } = useLiveListening(inputs);
 
   const live = isLiveScenario(settings.mode);
-  const { messages, answerTurns } = chat;
-  const pairs = useMemo<AnswerPair[]>(
-    () => (live ? answerPairs(messages).map((pair) => ({ ...pair, turnId: answerTurns[pair.id] })) : []),
-    [live, messages, answerTurns],
-  );
+  const { messages } = chat;
+  const pairs = useMemo(() => (live ? answerPairs(messages) : []), [live, messages]);
   return { settings, chat, controller, state, sttService, scenario, pairs };
 }

@@ -1,125 +1,104 @@
-// The panel shown while listening to a call: start/stop, the turn status, what is being heard,
-// and the question records with their answers.
-import { Mic, MicOff } from "lucide-react";
-import { AnswerCard } from "../answerView";
-import { bilingual_text } from "../i18n";
-import { turnStatusLabel } from "../live";
-import { formatCloudBalance, isLowBalance } from "./format";
+// The panel the user looks at during a call. It owns no listening logic: everything it shows
+// comes from its inputs, and every change it asks for goes back to the root.
+import { useEffect, useRef, useState } from "react";
+import { useUiLanguage } from "../i18n";
+import { HOTKEYS, ShortcutHelp, useFailedShortcuts } from "../shortcuts";
+import { ControlBar, type Popout } from "./ControlBar";
+import { deriveWorkspace, initialFlags, nextFlags, type WorkspaceFlags } from "./derive";
+import { DisplayPopout } from "./DisplayPopout";
+import { Footer, HotkeyHint, splitHintEntries } from "./Footer";
+import { HeardStrip } from "./HeardStrip";
 import type { LiveWorkspaceInputs } from "./inputs";
-import { TurnRecordCard } from "./TurnRecordCard";
+import { MainArea } from "./MainArea";
+import { Notices } from "./Notices";
 
-export function LiveWorkspace(props: LiveWorkspaceInputs) {
-  const { cloudBalanceSeconds } = props;
-  const turnActive = props.turn.state !== "idle";
-  const checking = props.questions.some((q) => q.status === "checking");
-  const low = isLowBalance(cloudBalanceSeconds) && !props.quotaExhausted;
-  const submitLabel = bilingual_text("现在提交", "Submit now");
-  const discardLabel = bilingual_text("丢弃", "Discard");
+export type LiveWorkspaceProps = LiveWorkspaceInputs;
+
+/** The preflight and summary flags, brought up to date with listening and the pairs during render. */
+function useWorkspaceFlags(isListening: boolean, pairCount: number) {
+  const [flags, setFlags] = useState<WorkspaceFlags>(() => initialFlags(isListening));
+  const current = nextFlags(flags, isListening, pairCount);
+  if (current !== flags) setFlags(current);
+  const update = (patch: Partial<WorkspaceFlags>) => setFlags((f) => ({ ...nextFlags(f, isListening, pairCount), ...patch }));
+  return [current, update] as const;
+}
+
+/** Closes the open pop-out on a press outside `container`. */
+function useCloseOnOutsidePress(open: boolean, container: React.RefObject<HTMLElement | null>, close: () => void) {
+  useEffect(() => {
+    if (!open) return;
+    const onPress = (e: MouseEvent) => {
+      if (!container.current?.contains(e.target as Node)) close();
+    };
+    document.addEventListener("mousedown", onPress);
+    return () => document.removeEventListener("mousedown", onPress);
+  }, [open, container, close]);
+}
+
+export function LiveWorkspace(inputs: LiveWorkspaceProps) {
+  useUiLanguage();
+  const failed = useFailedShortcuts();
+  const [flags, updateFlags] = useWorkspaceFlags(inputs.isListening, inputs.pairs.length);
+  const [popout, setPopout] = useState<Popout>(null);
+  const view = deriveWorkspace(inputs, flags);
+  const top = useRef<HTMLDivElement>(null);
+  const closePopout = useRef(() => setPopout(null)).current;
+  useCloseOnOutsidePress(popout !== null, top, closePopout);
+  // The display options exist only in the overlay.
+  const shownPopout = view.split && popout === "display" ? null : popout;
+
+  const showFooter = !view.split && (inputs.pairs.length > 0 || inputs.isListening) && !view.summaryShown && !view.preflightShown;
+
   return (
-    <div
-      className="flex h-full min-h-0 w-full flex-col gap-2 overflow-auto p-3 text-sm text-neutral-100"
-      data-testid="live-view"
-      // The overlay's answers scroll with the root's hotkeys; in split view the chat column does.
-      {...(props.layout === "hud" ? { "data-answer-scroll": "" } : {})}
-    >
-      <div className="flex items-center gap-3">
-        <button
-          type="button"
-          data-testid="live-toggle"
-          onClick={props.isListening ? props.onStop : props.onStart}
-          className={`flex items-center gap-1.5 rounded px-3 py-1.5 font-medium disabled:opacity-50 ${props.isListening ? "bg-red-600" : "bg-green-600"}`}
-        >
-          {props.isListening ? <MicOff size={14} /> : <Mic size={14} />}
-          {props.isListening ? bilingual_text("停止收听", "Stop listening") : bilingual_text("开始收听", "Start listening")}
-        </button>
-        <span data-testid="live-status" data-listening={String(props.isListening)} data-turn-state={props.turn.state}>
-          {turnStatusLabel(props.isListening, props.turn)}
-        </span>
-        <div className="flex-1" />
-        {typeof cloudBalanceSeconds === "number" && (
-          <span
-            data-testid="cloud-balance"
-            title={bilingual_text("Zorv 云剩余时长", "Zorv Cloud time left")}
-            className={`rounded px-2 py-0.5 text-xs ${cloudBalanceSeconds <= 0 ? "text-red-400" : ""} ${isLowBalance(cloudBalanceSeconds) ? "bg-amber-900/50" : ""}`}
-          >
-            {formatCloudBalance(cloudBalanceSeconds)}
-          </span>
+    <div data-testid="live-workspace" data-layout={inputs.layout} className="flex h-full min-h-0 w-full flex-col text-sm text-neutral-100">
+      <div ref={top} className="relative border-b border-fg/10">
+        <ControlBar inputs={inputs} view={view} popout={shownPopout} onPopout={setPopout} hotkeyFailed={failed.length > 0} />
+        {shownPopout === "display" && (
+          <DisplayPopout
+            fontScale={inputs.fontScale}
+            opacity={inputs.opacity}
+            clickThrough={inputs.clickThrough}
+            clickThroughHotkeyFailed={failed.includes(HOTKEYS.clickThrough)}
+            onFontScaleChange={inputs.onFontScaleChange}
+            onOpacityChange={inputs.onOpacityChange}
+            onToggleClickThrough={inputs.onToggleClickThrough}
+          />
+        )}
+        {shownPopout === "shortcuts" && (
+          <div data-testid="shortcuts-popout" className="glass-panel glass-menu hud-scroll absolute top-full right-2 z-20 mt-1 max-h-80 w-72 overflow-y-auto p-3">
+            <ShortcutHelp />
+          </div>
         )}
       </div>
-      {props.isListening && (
-        <p data-testid="live-device" className="text-neutral-400">
-          {props.deviceInfo}
-        </p>
-      )}
-      {props.quotaExhausted && (
-        <div data-testid="live-quota" className="rounded border border-amber-500/50 bg-amber-950/40 p-2 text-amber-200">
-          <p>{bilingual_text("Zorv 云时长已用完，收听已自动停止", "Zorv Cloud time is used up; listening has stopped")}</p>
-          <p className="text-xs">
-            {bilingual_text(
-              "可以在设置中改用自带的 API Key 继续使用；购买时长即将上线。",
-              "You can switch to your own API key in Settings. Buying more time is coming soon.",
-            )}
-          </p>
-          <button type="button" className="mt-1 underline" onClick={props.onOpenSettings}>
-            {bilingual_text("打开设置", "Open settings")}
-          </button>
+      <Notices inputs={inputs} view={view} onShowPreflight={() => updateFlags({ preflightRequested: true })} />
+      <MainArea
+        inputs={inputs}
+        view={view}
+        onBackToAnswers={() => updateFlags({ preflightRequested: false })}
+        onHideSummary={() => updateFlags({ summaryVisible: false })}
+      />
+      <HeardStrip
+        turn={inputs.turn}
+        turnActive={view.turnActive}
+        checking={view.checking}
+        onCommitNow={inputs.onCommitNow}
+        onDiscard={inputs.onDiscard}
+      />
+      {view.split && inputs.isListening && (
+        <div className="border-t border-fg/10 px-3 py-1">
+          <HotkeyHint testId="split-hint" entries={splitHintEntries()} />
         </div>
       )}
-      {low && (
-        <p data-testid="live-low-balance" className="text-amber-300">
-          {bilingual_text(
-            "Zorv 云时长剩余不足 5 分钟，用完后收听会自动停止。",
-            "Less than 5 minutes of Zorv Cloud time left; listening stops when it runs out.",
-          )}
-        </p>
+      {showFooter && (
+        <Footer
+          pairCount={inputs.pairs.length}
+          currentIndex={view.currentIndex}
+          atLatest={view.atLatest}
+          skipped={view.skipped}
+          listening={inputs.isListening}
+          onPairIndexChange={inputs.onPairIndexChange}
+        />
       )}
-      {props.error && (
-        <p data-testid="live-error" className="rounded border border-red-500/50 bg-red-950/40 p-2 text-red-300">
-          {props.error}
-        </p>
-      )}
-      <div className="flex min-h-5 items-center gap-2">
-        <p data-testid="live-heard" className="min-w-0 flex-1 text-neutral-200">
-          {turnActive
-            ? props.turn.text || bilingual_text("正在识别…", "Recognizing…")
-            : checking
-              ? bilingual_text("判断是不是问题…", "Checking whether it’s a question…")
-              : ""}
-          {turnActive && props.turn.speculating && bilingual_text(" · 回答已在准备", " · answer ready soon")}
-        </p>
-        {turnActive && (
-          <>
-            <button
-              type="button"
-              disabled={!props.turn.text}
-              title={`${submitLabel} (Ctrl+Shift+Space)`}
-              onClick={props.onCommitNow}
-              className="rounded bg-sky-700 px-2 py-0.5 text-xs disabled:opacity-50"
-            >
-              {submitLabel}
-            </button>
-            <button type="button" title={`${discardLabel} (Ctrl+Shift+X)`} onClick={props.onDiscard} className="rounded bg-neutral-700 px-2 py-0.5 text-xs">
-              {discardLabel}
-            </button>
-          </>
-        )}
-      </div>
-      <ul data-testid="live-questions" className="flex flex-col gap-1">
-        {props.questions.map((q) => {
-          const pair = props.pairs.find((p) => p.turnId === q.turnId);
-          const streaming = pair !== undefined && props.streaming && pair === props.pairs[props.pairs.length - 1];
-          return (
-            <li key={q.turnId} data-testid="question-record" data-turn-id={q.turnId} data-status={q.status}>
-              <TurnRecordCard record={q} onAsk={props.onAsk} onFocus={props.onFocusQuestion} />
-              {pair && (
-                <div data-testid="answer" data-turn-id={q.turnId} data-streaming={String(streaming)} className="mt-1 min-w-0">
-                  <AnswerCard pair={{ ...pair, question: q.question }} streaming={streaming} fontScale={props.fontScale} showQuestion={false} />
-                </div>
-              )}
-            </li>
-          );
-        })}
-      </ul>
     </div>
   );
 }

@@ -2,11 +2,11 @@
 import { hasMyAnswers, sessionSpanLabel, type Conversation } from "../history";
 import { bilingual_text } from "../i18n";
 import type { QuestionRecord } from "../pipeline/types";
-import { bandInfo } from "../rubric";
-import { medianSpeechToFirstMs } from "./format";
+import { bandInfo, scoreBand } from "../rubric";
+import { formatLatency, medianSpeechToFirstMs, skippedCount } from "./format";
 
 export interface SessionSummaryProps {
-  conversation: Conversation | undefined;
+  conversation: Conversation | null;
   questions: readonly QuestionRecord[];
   answeredCount: number;
   onOpenReview(): void;
@@ -15,16 +15,22 @@ export interface SessionSummaryProps {
   onOpenRecords(): void;
 }
 
-export function sessionMinutes(conversation: Conversation | undefined): number | undefined {
+export function sessionMinutes(conversation: Conversation | null): number | undefined {
   if (!conversation) return undefined;
   return Math.max(1, Math.round((conversation.updatedAt - conversation.createdAt) / 60000));
 }
 
-function Tile({ value, label }: { value: string | number; label: string }) {
+/** The overall score of a scored review, or undefined for any other review or none. */
+function scoredOverall(conversation: Conversation | null): number | undefined {
+  const review = conversation?.review;
+  return review?.kind === "scored" && typeof review.overall === "number" ? review.overall : undefined;
+}
+
+function Tile({ value, label, testId }: { value: string | number; label: string; testId: string }) {
   return (
-    <div className="glass-card flex flex-1 flex-col items-center rounded-lg p-2">
-      <span className="text-lg font-semibold">{value}</span>
-      <span className="text-xs text-neutral-400">{label}</span>
+    <div className="flex min-w-0 flex-1 flex-col items-center rounded-lg bg-fg/5 p-2" data-testid={testId}>
+      <span className="text-lg font-semibold text-neutral-100 tabular-nums">{value}</span>
+      <span className="text-center text-xs text-neutral-400">{label}</span>
     </div>
   );
 }
@@ -33,45 +39,53 @@ export function SessionSummary(props: SessionSummaryProps) {
   const { conversation, answeredCount } = props;
   const median = medianSpeechToFirstMs(props.questions);
   const minutes = sessionMinutes(conversation);
-  const skipped = props.questions.filter((q) => q.status === "ignored" || q.status === "merged").length;
-  const review = conversation?.review;
-  const scored = review?.kind === "scored" && typeof review.overall === "number" ? (review.overall as number) : undefined;
-  const button = (label: string, disabled = false) => (
-    <button type="button" disabled={disabled} onClick={props.onOpenReview} className="rounded bg-sky-700 px-2 py-1 text-xs disabled:opacity-50">
+  const skipped = skippedCount(props.questions);
+  const scored = scoredOverall(conversation);
+  const hasReview = conversation?.review !== undefined;
+  const reviewButton = (label: string, disabled = false) => (
+    <button
+      type="button"
+      data-testid="summary-review-button"
+      disabled={disabled}
+      onClick={props.onOpenReview}
+      className="bg-main self-start rounded-md bg-main px-3 py-1 text-xs font-medium text-main-fg hover:bg-main-hover disabled:cursor-not-allowed disabled:opacity-40"
+    >
       {label}
     </button>
   );
+  const secondary = "rounded-md bg-fg/10 px-3 py-1 text-xs text-neutral-200 hover:bg-fg/15 disabled:cursor-not-allowed disabled:opacity-40";
   return (
-    <section data-testid="session-summary" className="flex flex-col gap-3 p-3 text-sm">
+    <section data-testid="session-summary" className="flex flex-col gap-3 py-1 text-sm">
       <header>
-        <h2 className="font-semibold">{bilingual_text("本场小结", "Session summary")}</h2>
+        <h2 className="font-semibold text-neutral-100">{bilingual_text("本场小结", "Session summary")}</h2>
         {conversation && <p className="text-xs text-neutral-400">{sessionSpanLabel(conversation)}</p>}
       </header>
       <div className="flex gap-2">
-        <Tile value={answeredCount} label={bilingual_text("个问题", "questions")} />
-        <Tile value={median === undefined ? "—" : `${(median / 1000).toFixed(1)}s`} label={bilingual_text("平均响应", "avg response")} />
-        <Tile value={minutes ?? "—"} label={bilingual_text("分钟", "minutes")} />
+        <Tile testId="summary-answered" value={answeredCount} label={bilingual_text("个问题", "questions")} />
+        <Tile testId="summary-latency" value={formatLatency(median)} label={bilingual_text("平均响应", "avg response")} />
+        <Tile testId="summary-minutes" value={minutes ?? "—"} label={bilingual_text("分钟", "minutes")} />
       </div>
       {skipped > 0 && (
-        <p className="text-xs text-neutral-400">
+        <p className="text-xs text-neutral-400" data-testid="summary-skipped">
           {bilingual_text(
             `另有 ${skipped} 句寒暄、噪声或不完整的话没有触发回答。`,
             `${skipped} more bits of small talk, noise or fragments didn’t trigger answers.`,
           )}
         </p>
       )}
-      <div data-testid="summary-review" className="glass-card flex flex-col gap-2 rounded-lg p-2">
+      <div data-testid="summary-review" className="flex flex-col gap-2 rounded-lg bg-fg/5 p-2.5">
         {scored !== undefined ? (
           <>
-            <p>
-              {bilingual_text("复盘得分", "Review score")} {scored}/ 100 · {bandInfo(review!.band as never).label}
+            <p className="text-neutral-200">
+              {bilingual_text("复盘得分", "Review score")} <span className="text-lg font-semibold text-neutral-100">{scored}</span>
+              {`/ 100 · ${bandInfo(scoreBand(scored)).label}`}
             </p>
-            {button(bilingual_text("查看复盘", "Open review"))}
+            {reviewButton(bilingual_text("查看复盘", "Open review"))}
           </>
-        ) : review ? (
+        ) : hasReview ? (
           <>
-            <p>{bilingual_text("已生成复盘。", "A review is ready.")}</p>
-            {button(bilingual_text("查看报告", "Open report"))}
+            <p className="text-neutral-200">{bilingual_text("已生成复盘。", "A review is ready.")}</p>
+            {reviewButton(bilingual_text("查看报告", "Open report"))}
           </>
         ) : (
           <>
@@ -86,18 +100,18 @@ export function SessionSummary(props: SessionSummaryProps) {
                     "Analyzes what each question tested, key points and likely follow-ups. Turn on “Record my answers” next time to get your answers scored.",
                   )}
             </p>
-            {button(bilingual_text("生成复盘", "Create review"), answeredCount === 0)}
+            {reviewButton(bilingual_text("生成复盘", "Create review"), answeredCount === 0)}
           </>
         )}
       </div>
-      <div className="flex items-center gap-2">
-        <button type="button" disabled={answeredCount === 0} onClick={props.onShowAnswers} className="rounded bg-neutral-700 px-2 py-1 text-xs disabled:opacity-50">
+      <div className="flex flex-wrap items-center gap-2">
+        <button type="button" data-testid="summary-see-answers" disabled={answeredCount === 0} onClick={props.onShowAnswers} className={secondary}>
           {bilingual_text("查看本场问答", "See answers")}
         </button>
-        <button type="button" onClick={props.onNewSession} className="rounded bg-neutral-700 px-2 py-1 text-xs">
+        <button type="button" data-testid="summary-new-session" onClick={props.onNewSession} className={secondary}>
           {bilingual_text("开始新一场", "New session")}
         </button>
-        <button type="button" onClick={props.onOpenRecords} className="text-xs underline">
+        <button type="button" onClick={props.onOpenRecords} className="text-xs text-accent-soft hover:text-accent-softer hover:underline">
           {bilingual_text("全部面试记录", "All interviews")}
         </button>
       </div>

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { mount, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
 import type { QuestionRecord } from "../pipeline/types";
-import { TurnRecordCard } from "./TurnRecordCard";
+import { timeOfDay, TurnRecordCard } from "./TurnRecordCard";
 
 let view: Mounted | undefined;
 beforeEach(() => setUiLanguage("en"));
@@ -44,6 +44,14 @@ describe("TurnRecordCard", () => {
     view.render(<TurnRecordCard record={record({})} onAsk={onAsk} onFocus={onFocus} />);
     const card = view.container.firstElementChild!;
     card.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
-    expect(onFocus).toHaveBeenCalledWith("What is a closure?");
+    expect(onFocus).toHaveBeenCalledWith("What is a closure?", 1);
+  });
+
+  it.each(["en", "zh"] as const)("writes a commit just after midnight as 00:05 in %s, on a 24-hour clock", (lang) => {
+    setUiLanguage(lang);
+    expect(timeOfDay(new Date(2024, 0, 2, 0, 5, 7).getTime())).toBe("00:05:07");
+    expect(timeOfDay(new Date(2024, 0, 2, 23, 59, 0).getTime())).toBe("23:59:00");
+    view = mount(<TurnRecordCard record={record({ committedAt: new Date(2024, 0, 2, 0, 5, 7).getTime(), commitReason: "manual" })} onAsk={() => {}} onFocus={() => {}} />);
+    expect(view.byTestId("record-meta")?.textContent).toMatch(/^00:05:07 · (manual|手动提交) · /);
   });
 });

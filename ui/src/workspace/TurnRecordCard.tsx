@@ -1,22 +1,26 @@
 // One committed turn in the split-view question list.
-import type { KeyboardEvent } from "react";
+import { Check, LoaderCircle } from "lucide-react";
 import { TranslationLine } from "../answerView";
 import { bilingual_text, uiLocale } from "../i18n";
 import { turnDurations } from "../metrics";
 import type { QuestionRecord } from "../pipeline/types";
+import { focusCardProps } from "./focusable";
 import { formatLatency, ignoredReasonLabel } from "./format";
 
 export interface TurnRecordCardProps {
   record: QuestionRecord;
   onAsk(record: QuestionRecord): void;
-  onFocus(question: string): void;
+  /** Gets the record's turn too, so the root can find the answer given for exactly this turn. */
+  onFocus(question: string, turnId: number): void;
 }
 
-function timeOfDay(ms: number): string {
-  return new Date(ms).toLocaleTimeString(uiLocale(), { hour: "2-digit", minute: "2-digit", second: "2-digit", hour12: false });
+/** Local time of day on a 0-23 clock: `hour12: false` alone gives "24:05" after midnight in some locales. */
+export function timeOfDay(ms: number): string {
+  return new Date(ms).toLocaleTimeString(uiLocale(), { hour: "2-digit", minute: "2-digit", second: "2-digit", hourCycle: "h23" });
 }
 
 export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) {
+  const common = { "data-testid": "turn-record", "data-turn-id": record.turnId, "data-status": record.status };
   if (record.status === "ignored" || record.status === "merged") {
     const tail =
       record.status === "merged"
@@ -24,7 +28,7 @@ export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) 
         : `${bilingual_text("已忽略", "Ignored")}（${ignoredReasonLabel(record.ignoredReason)}）`;
     const line = `· ${record.text} — ${tail}`;
     return (
-      <div title={line} className="truncate px-2 text-xs text-neutral-500">
+      <div {...common} title={line} className="truncate px-2 text-xs text-neutral-500">
         {line}
       </div>
     );
@@ -32,30 +36,24 @@ export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) 
   const answered = record.status === "answered";
   const durations = turnDurations(record.metrics);
   const latency = durations.speechToFirstMs;
-  const focus = () => onFocus(record.question);
-  const onKey = (e: KeyboardEvent) => {
-    if (e.key === "Enter" || e.key === " ") {
-      e.preventDefault();
-      focus();
-    }
-  };
   return (
     <div
-      className="glass-card flex gap-2 rounded-lg p-2 text-sm"
-      {...(answered
-        ? { role: "button", tabIndex: 0, onClick: focus, onKeyDown: onKey, title: bilingual_text("在右侧查看这题的回答", "Show this answer on the right") }
-        : {})}
+      {...common}
+      {...(answered ? focusCardProps(() => onFocus(record.question, record.turnId)) : {})}
+      className={`flex gap-2 rounded-lg bg-fg/5 p-2 text-sm ${answered ? "cursor-pointer hover:bg-fg/10" : ""}`}
     >
       <div className="min-w-0 flex-1">
-        <p className="text-neutral-100">{record.question}</p>
-        <TranslationLine text={record.question} />
+        <p className="break-words text-neutral-100" data-testid="record-question">
+          {record.question}
+        </p>
+        <TranslationLine text={record.question} style={{ fontSize: 12 }} />
         {record.question !== record.text && (
           <p data-testid="record-heard" className="text-xs text-neutral-400">
             {bilingual_text("原话：", "Heard: ")}
             {record.text}
           </p>
         )}
-        <p className="text-xs text-neutral-500">
+        <p className="mt-0.5 text-xs text-neutral-500" data-testid="record-meta">
           {timeOfDay(record.committedAt)}
           {record.commitReason === "manual" && bilingual_text(" · 手动提交", " · manual")}
           {answered && latency !== undefined && (
@@ -73,10 +71,24 @@ export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) 
         </p>
       </div>
       <div className="shrink-0 text-xs">
-        {record.status === "checking" && <span className="text-amber-300">{bilingual_text("判断中", "Checking")}</span>}
-        {answered && <span className="text-green-400">✓ {bilingual_text("已回答", "Answered")}</span>}
+        {record.status === "checking" && (
+          <span className="flex items-center gap-1 text-amber-300">
+            <LoaderCircle size={12} className="animate-spin" aria-hidden />
+            {bilingual_text("判断中", "Checking")}
+          </span>
+        )}
+        {answered && (
+          <span className="flex items-center gap-1 text-emerald-400">
+            <Check size={12} aria-hidden />
+            {bilingual_text("已回答", "Answered")}
+          </span>
+        )}
         {record.status === "pending" && (
-          <button type="button" className="rounded bg-neutral-700 px-2 py-0.5" onClick={() => onAsk(record)}>
+          <button
+            type="button"
+            className="rounded-md bg-sky-500/20 px-2 py-0.5 text-sky-400 hover:bg-sky-500/30"
+            onClick={() => onAsk(record)}
+          >
             {bilingual_text("提问", "Ask")}
           </button>
         )}

@@ -11,6 +11,7 @@ import {
   medianSpeechToFirstMs,
   movePairIndex,
   nextOpacity,
+  turnStatusLabel,
 } from "./format";
 
 beforeEach(() => setUiLanguage("en"));
@@ -78,12 +79,24 @@ describe("workspace helpers", () => {
   });
 
   it("clamps a stale pair index and follows the latest on a move to the end", () => {
-    expect(currentPairIndex(undefined, 0)).toBe(-1);
+    expect(currentPairIndex(null, 0)).toBe(-1);
     expect(currentPairIndex(7, 3)).toBe(2);
-    expect(currentPairIndex(undefined, 3)).toBe(2);
-    expect(movePairIndex(-1, 3)).toBeNull();
-    expect(movePairIndex(3, 3)).toBeNull();
-    expect(movePairIndex(2, 3)).toEqual({ index: undefined });
-    expect(movePairIndex(1, 3)).toEqual({ index: 1 });
+    expect(currentPairIndex(null, 3)).toBe(2);
+    expect(currentPairIndex(0, 3)).toBe(0);
+    expect(movePairIndex(-1, 3)).toBeUndefined();
+    expect(movePairIndex(3, 3)).toBeUndefined();
+    expect(movePairIndex(0, 0)).toBeUndefined();
+    expect(movePairIndex(2, 3)).toBeNull();
+    expect(movePairIndex(1, 3)).toBe(1);
+  });
+
+  it.each([
+    [false, "speaking", 0, "Not listening"],
+    [true, "speaking", 0, "Listening"],
+    [true, "paused", 2, "Transcribing"],
+    [true, "paused", 0, "Waiting"],
+    [true, "idle", 0, "Waiting for a question"],
+  ] as const)("listening %s, turn %s with %s pending reads %s", (listening, state, pending, label) => {
+    expect(turnStatusLabel(listening, { state, pending })).toBe(label);
   });
 });

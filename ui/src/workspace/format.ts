@@ -4,6 +4,7 @@ import type { ChatMessage } from "../history/types";
 import { bilingual_text } from "../i18n";
 import { turnDurations } from "../metrics";
 import type { QuestionRecord } from "../pipeline/types";
+import type { TurnSnapshot } from "../turns";
 
 /** Cloud time at or below this many seconds counts as running low. */
 export const LOW_BALANCE_SECONDS = 300;
@@ -51,6 +52,11 @@ export function medianSpeechToFirstMs(records: readonly QuestionRecord[]): numbe
   return values.length % 2 === 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+/** Turns that triggered no answer: small talk, noise, fragments and turns merged into the next. */
+export function skippedCount(records: readonly QuestionRecord[]): number {
+  return records.filter((r) => r.status === "ignored" || r.status === "merged").length;
+}
+
 /** Every user message is a pair; an assistant message right after it is its answer. */
 export function answerPairs(messages: readonly ChatMessage[]): AnswerPair[] {
   const pairs: AnswerPair[] = [];
@@ -74,15 +80,35 @@ export function nextOpacity(current: number): number {
   return OpacitySteps[(at + 1) % OpacitySteps.length];
 }
 
-/** -1 without pairs; otherwise the stored index clamped to the last pair (nothing = latest). */
-export function currentPairIndex(pairIndex: number | undefined, pairCount: number): number {
+/** -1 without pairs; otherwise the stored index clamped to the last pair (null = latest). */
+export function currentPairIndex(pairIndex: number | null, pairCount: number): number {
   if (pairCount === 0) return -1;
   const last = pairCount - 1;
   return Math.min(pairIndex ?? last, last);
 }
 
-/** The pair index to store after a move to k, or null when the move is ignored. */
-export function movePairIndex(k: number, pairCount: number): { index: number | undefined } | null {
-  if (k < 0 || k >= pairCount) return null;
-  return { index: k === pairCount - 1 ? undefined : k };
+/**
+ * The pair index to store after a move to k (null follows the latest pair), or undefined when
+ * the move is ignored because k is not a pair.
+ */
+export function movePairIndex(k: number, pairCount: number): number | null | undefined {
+  if (!Number.isInteger(k) || k < 0 || k >= pairCount) return undefined;
+  return k === pairCount - 1 ? null : k;
+}
+
+export type StatusTone = "grey" | "green" | "amber";
+
+/** The control bar's status: its words, the dot's colour, and whether the dot pulses. */
+export function turnStatus(listening: boolean, turn: Pick<TurnSnapshot, "state" | "pending">): { label: string; tone: StatusTone; pulse: boolean } {
+  if (!listening) return { label: bilingual_text("未收听", "Not listening"), tone: "grey", pulse: false };
+  if (turn.state === "speaking") return { label: bilingual_text("正在听", "Listening"), tone: "green", pulse: true };
+  if (turn.state === "paused") {
+    const label = turn.pending > 0 ? bilingual_text("转写中", "Transcribing") : bilingual_text("等待中", "Waiting");
+    return { label, tone: "amber", pulse: false };
+  }
+  return { label: bilingual_text("等待提问", "Waiting for a question"), tone: "grey", pulse: false };
+}
+
+export function turnStatusLabel(listening: boolean, turn: Pick<TurnSnapshot, "state" | "pending">): string {
+  return turnStatus(listening, turn).label;
 }

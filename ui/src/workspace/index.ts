@@ -1,7 +1,9 @@
-// Live workspace pieces: turn records and the helpers behind the panel.
-//   <TurnRecordCard record onAsk onFocus/>
-//   formatCloudBalance formatLatency medianSpeechToFirstMs ignoredReasonLabel answerPairs
-//   nextOpacity currentPairIndex movePairIndex isLowBalance
+// The live workspace: the panel shown during a call, and the pieces and rules behind it.
+//   <LiveWorkspace {...inputs}/>   inputs: LiveWorkspaceInputs (inputs.ts), filled by the root
+//   <TurnRecordCard record onAsk onFocus/>   <SessionSummary conversation questions answeredCount .../>
+//   turnStatusLabel formatCloudBalance formatLatency medianSpeechToFirstMs ignoredReasonLabel
+//   answerPairs nextOpacity currentPairIndex movePairIndex isLowBalance
+//   The overlay's main area carries ANSWER_SCROLL_ATTRIBUTE (answerView) for the scroll hotkeys.
 export { TurnRecordCard, type TurnRecordCardProps } from "./TurnRecordCard";
 export {
   answerPairs,
@@ -13,9 +15,10 @@ export {
   medianSpeechToFirstMs,
   movePairIndex,
   nextOpacity,
+  turnStatusLabel,
   OpacitySteps,
   LOW_BALANCE_SECONDS,
 } from "./format";
-export { LiveWorkspace } from "./LiveWorkspace";
-export type { LiveWorkspaceInputs, PreflightInputs, SummaryInputs, WorkspaceLayout } from "./inputs";
+export { LiveWorkspace, type LiveWorkspaceProps } from "./LiveWorkspace";
 export { SessionSummary, sessionMinutes, type SessionSummaryProps } from "./SessionSummary";
+export type { LiveWorkspaceInputs, PreflightInputs, SummaryInputs, WorkspaceLayout } from "./inputs";

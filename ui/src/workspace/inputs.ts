@@ -21,6 +21,7 @@ export interface PreflightInputs {
   profiles: ReadonlyArray<Pick<Profile, "id" | "name">>;
   activeProfileId: string;
   onLogin(): void;
+  /** Offered in the interview scenario. */
   onMockInterview(): void;
   onSwitchProfile(id: string): void;
 }
@@ -85,8 +86,11 @@ export interface LiveWorkspaceInputs {
   /** Closes the live panel so the chat column shows. */
   onShowChat(): void;
   onLayoutChange(layout: WorkspaceLayout): void;
-  /** Split view: scroll the chat column to this question. */
-  onFocusQuestion(question: string): void;
+  /**
+   * Split view: scroll the chat column to this question; a record gives its turn, a pair of a
+   * reopened session only the text.
+   */
+  onFocusQuestion(question: string, turnId?: number): void;
   onScreenshot(): void;
   onAddPage(): void;
   onQualityChange(quality: Quality): void;

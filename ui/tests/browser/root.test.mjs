@@ -89,11 +89,11 @@ describe("the application root", () => {
     for (const [layout, chatBeside] of [["split", 1], ["hud", 0]]) {
       const { page, errors, close } = await openRoot({ settings: { interviewLayout: layout } });
       assert.equal(await mainRow(page), "chat");
-      assert.equal(await visible(page, "live-view"), 0);
+      assert.equal(await visible(page, "live-workspace"), 0);
       assert.equal(await visible(page, "chat-column"), 1);
       await page.click('[data-testid="title-live"]');
       assert.equal(await mainRow(page), "live");
-      assert.equal(await visible(page, "live-view"), 1);
+      assert.equal(await visible(page, "live-workspace"), 1);
       assert.equal(await visible(page, "chat-column"), chatBeside);
       assert.equal(await page.getAttribute('[data-testid="title-live"]', "aria-label"), "Close live listening");
       // Top to bottom: the title bar, then the main row, then the floating notices.
@@ -158,7 +158,7 @@ describe("the application root", () => {
 
       // Listening pauses the banner and closes its viewer (the modal covers the button, so the
       // start comes straight from the page); stopping brings the banner back.
-      await page.$eval('[data-testid="live-toggle"]', (button) => button.click());
+      await page.$eval('[data-testid="preflight-start"]', (button) => button.click());
       await page.waitForSelector('[data-testid="live-status"][data-listening="true"]');
       assert.equal(await visible(page, "policy-banner"), 0);
       assert.equal(await visible(page, "legal-dialog"), 0);
@@ -187,7 +187,7 @@ describe("the application root", () => {
     await until(() => hotkeys.size === panel.length, "the live panel's hotkeys");
     assert.deepEqual(registered(hotkeys), panel);
 
-    await page.click('[data-testid="live-toggle"]');
+    await page.click('[data-testid="preflight-start"]');
     const listeningKeys = [...panel, "Ctrl+Shift+Comma", "Ctrl+Shift+Period", "Ctrl+Shift+S", "Ctrl+Shift+Space", "Ctrl+Shift+X"].sort();
     await until(() => hotkeys.size === listeningKeys.length, "the listening hotkeys");
     assert.deepEqual(registered(hotkeys), listeningKeys);

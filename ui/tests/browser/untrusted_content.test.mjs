@@ -50,7 +50,7 @@ it("an answer holding pictures shows their addresses as links and reaches no hos
     },
   });
   const { page, errors, close } = await session.open({ bridge, contextOptions: { viewport: { width: 900, height: 600 } } });
-  await page.getByLabel("Question").fill("What did you achieve?");
+  await page.getByLabel("Question", { exact: true }).fill("What did you achieve?");
   await page.getByTestId("question-send").click();
   await page.getByTestId("markdown-image").nth(1).waitFor();
 
