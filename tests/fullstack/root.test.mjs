@@ -1,11 +1,12 @@
 // The application root in the real program: what a new user sees at start, the window toggle
-// hotkey typed through the X server, the update offer against a local release server, and the
-// Terms of Service from the sign-in dialog.
+// hotkey typed through the X server, the update offer against a local release server, the
+// Terms of Service from the sign-in dialog, and the mock interview opened from "Before you start".
 import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { isViewable, mainWindow, until, xdotool } from "./desktop.mjs";
 import { startApp } from "./harness.mjs";
+import { fakeProvider, interviewSettings, openListeningApp, QUESTION_VERDICT } from "./listening_app.mjs";
 
 const apps = [];
 async function open(options) {
@@ -95,4 +96,36 @@ test("the Terms of Service open from the sign-in dialog with their text, and Esc
   await app.waitFor(() => !document.querySelector('[data-testid="legal-dialog"]'));
   assert.equal(await app.run(() => !!document.querySelector('[data-testid="signin-backdrop"]')), true, "the sign-in dialog stays");
   await app.close();
+});
+
+test("the mock interview opens from Before you start, after the audio test there has let go of the capture", async () => {
+  const server = await fakeProvider({ transcripts: [], verdict: QUESTION_VERDICT });
+  const app = await openListeningApp({ server, settings: interviewSettings() });
+  try {
+    await app.waitFor(() => document.querySelector('[data-testid="preflight-panel"]'));
+    // The system audio test holds the native capture while it runs.
+    await app.run(() => document.querySelector('[data-testid="preflight-audio-test"]').click());
+    await app.waitFor(() => document.querySelector('[data-testid="preflight-audio-stop"]'));
+
+    await app.run(() => document.querySelector('[data-testid="preflight-mock"]').click());
+    const shown = await app.waitFor(() => {
+      const setup = document.querySelector('[data-testid="mock-setup"]');
+      return setup && {
+        row: document.querySelector('[data-testid="main-row"]').dataset.row,
+        heading: setup.querySelector("h2").textContent,
+        preflight: !!document.querySelector('[data-testid="preflight-panel"]'),
+        start: !!document.querySelector('[data-testid="mock-start"]'),
+      };
+    });
+    assert.deepEqual(shown, { row: "mock", heading: "Mock interview", preflight: false, start: true });
+    // The test was stopped before the view opened: the capture is free for the practice run.
+    await app.invoke("start_capture", { options: { remote: true, self: false } });
+    await app.invoke("stop_capture");
+
+    await app.run(() => [...document.querySelectorAll('[data-testid="mock-setup"] button')].find((b) => b.textContent === "Back").click());
+    await app.waitFor(() => document.querySelector('[data-testid="main-row"]').dataset.row === "live" && document.querySelector('[data-testid="preflight-panel"]'));
+  } finally {
+    await app.close();
+    await server.close();
+  }
 });
