@@ -1,4 +1,5 @@
 // The chat column: every message, and below it the question box with the new-conversation button.
+import { MessageSquarePlus } from "lucide-react";
 import { MessageList } from "../answerView";
 import type { ChatMessage } from "../history";
 import { bilingual_text } from "../i18n";
@@ -40,14 +41,16 @@ export function ChatColumn(props: ChatColumnProps) {
       </div>
       <div className="flex items-end gap-2 border-t border-fg/10 p-2">
         {props.messages.length > 0 && (
+          // An icon beside the box, so the question box keeps its width in a narrow column.
           <button
             type="button"
             data-testid="new-conversation"
+            aria-label={bilingual_text("新对话", "New conversation")}
             title={bilingual_text("新对话（当前对话已保存到历史记录）", "New conversation (this one is saved in History)")}
             onClick={props.onNewConversation}
-            className="shrink-0 rounded bg-fg/10 px-2 py-1.5 text-xs text-neutral-200 hover:bg-fg/15"
+            className="flex size-11 shrink-0 items-center justify-center rounded-xl border border-fg/10 bg-fg/5 text-neutral-300 hover:bg-fg/10 hover:text-neutral-100"
           >
-            {bilingual_text("新对话", "New conversation")}
+            <MessageSquarePlus size={18} aria-hidden />
           </button>
         )}
         <div className="min-w-0 flex-1">

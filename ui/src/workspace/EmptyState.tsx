@@ -13,7 +13,7 @@ export function EmptyState({ listening, scenario }: { listening: boolean; scenar
           ? bilingual_text(`正在等待${zh}说话…`, `Waiting for ${en} to speak…`)
           : bilingual_text('点击"开始收听"捕获系统音频', 'Click "Start listening" to capture system audio')}
       </p>
-      <p className="text-xs text-neutral-400">
+      <p className="text-xs text-balance text-neutral-400">
         {bilingual_text(
           `自动识别${zh}的完整问题（会等对方说完），并给出回应要点`,
           `Detects the full question from ${en} (waits until they finish) and suggests what to say`,
