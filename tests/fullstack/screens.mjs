@@ -19,18 +19,8 @@ import {
 
 /** Each set-up starts the program for one theme and language and returns { app, close }. */
 const SETUPS = {
-  async returning({ theme, language }) {
-    const groq = await fakeProvider({ transcripts: [], verdict: { isQuestion: false } });
-    const app = await launch({
-      theme,
-      language,
-      page: RETURNING_SETTINGS,
-      records: sampleConversations(),
-      deployment: { providers: { groq: groq.url } },
-      secrets: RETURNING_SECRETS,
-    });
-    return { app, close: async () => (await app.close(), await groq.close()) };
-  },
+  returning: (variant) => returningUser(variant, RETURNING_SETTINGS),
+  returningOverlay: (variant) => returningUser(variant, { ...RETURNING_SETTINGS, interviewLayout: "hud" }),
   async newUser({ theme, language }) {
     const backend = await startBackendServer();
     const app = await launch({
@@ -43,6 +33,19 @@ const SETUPS = {
     return { app, close: async () => (await app.close(), await backend.close()) };
   },
 };
+
+async function returningUser({ theme, language }, page) {
+  const groq = await fakeProvider({ transcripts: [], verdict: { isQuestion: false } });
+  const app = await launch({
+    theme,
+    language,
+    page,
+    records: sampleConversations(),
+    deployment: { providers: { groq: groq.url } },
+    secrets: RETURNING_SECRETS,
+  });
+  return { app, close: async () => (await app.close(), await groq.close()) };
+}
 
 async function launch({ theme, language, page, records, deployment, secrets = {} }) {
   const profile = newProfile();

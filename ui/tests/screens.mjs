@@ -6,6 +6,7 @@
 //
 // `setup` names the stored data a state starts from; each harness builds it its own way:
 // - "returning": a user with a Groq key and a filled history (ui/tests/fixtures/conversations.mjs);
+// - "returningOverlay": the same user with the overlay layout instead of the split view;
 // - "newUser": nothing stored, provider the cloud, so the sign-in dialog opens by itself.
 // `show` brings a freshly loaded page there with the helpers every harness gives:
 //   ui.click(labels)          clicks the visible control whose accessible name, title or text is
@@ -78,18 +79,70 @@ export const STATES = [
   },
   // The live panel starts at "Before you start" while the session has no answers.
   { name: "live-preflight", setup: "returning", show: (ui) => ui.waitFor(openLivePanel) },
-  // A stored interview reopened from the history: its answers beside the chat column.
+  // The mock interview's set-up, opened from "Before you start" in the default window.
   {
-    name: "live-reopened",
-    setup: "returning",
+    name: "live-mock",
+    setup: "returningOverlay",
     show: async (ui) => {
-      await ui.click(label("历史记录", "History"));
-      await ui.clickSelector('[data-testid="history-item"] button');
       await ui.waitFor(openLivePanel);
-      await ui.waitFor(() => document.querySelector('[data-testid="live-main"]')?.dataset.case !== "preflight");
+      await ui.clickSelector('[data-testid="preflight-mock"]');
+      await ui.waitFor(() => document.querySelector('[data-testid="mock-setup"]'));
     },
   },
+  // A stored interview reopened from the history: its questions beside the chat column.
+  { name: "live-reopened", setup: "returning", show: reopenInterview },
+  // The overlay in the default window: "Before you start" (at its top, and scrolled to the
+  // listening settings), a reopened interview's answer card, and the session summary after
+  // listening started and stopped on it.
+  { name: "live-overlay-preflight", setup: "returningOverlay", show: (ui) => ui.waitFor(openLivePanel) },
+  {
+    name: "live-overlay-settings",
+    setup: "returningOverlay",
+    show: async (ui) => {
+      await ui.waitFor(openLivePanel);
+      const scrolledToEnd = () => {
+        const rows = document.querySelector('[data-testid="preflight-panel"] .hud-scroll');
+        if (!rows) return false;
+        rows.scrollTop = rows.scrollHeight;
+        return rows.scrollTop > 0 && rows.scrollTop + rows.clientHeight >= rows.scrollHeight - 1;
+      };
+      // Once more after a frame: a late layout change (the policy banner arriving) moves it back.
+      await ui.waitFor(scrolledToEnd);
+      await ui.waitFor(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done(true)))));
+      await ui.waitFor(scrolledToEnd);
+    },
+  },
+  { name: "live-overlay-answer", setup: "returningOverlay", show: reopenInterview },
+  { name: "live-overlay-summary", setup: "returningOverlay", show: summaryAfterStop },
+  // The session summary in split view's left column.
+  { name: "live-summary", setup: "returning", show: summaryAfterStop },
+  // Listening from "Before you start", in split view and in the overlay. Last of their set-ups:
+  // the capture runs on after the screenshot.
+  { name: "live-listening", setup: "returning", show: startListening },
+  { name: "live-overlay-listening", setup: "returningOverlay", show: startListening },
 ];
+
+async function summaryAfterStop(ui) {
+  await reopenInterview(ui);
+  const listening = (on) => document.querySelector('[data-testid="live-status"]')?.dataset.listening === String(on);
+  await ui.clickSelector('[data-testid="live-toggle"]');
+  await ui.waitFor(listening, true);
+  await ui.clickSelector('[data-testid="live-toggle"]');
+  await ui.waitFor(() => document.querySelector('[data-testid="session-summary"]'));
+}
+
+async function startListening(ui) {
+  await ui.waitFor(openLivePanel);
+  await ui.clickSelector('[data-testid="preflight-start"]');
+  await ui.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+}
+
+async function reopenInterview(ui) {
+  await ui.click(label("历史记录", "History"));
+  await ui.clickSelector('[data-testid="history-item"] button');
+  await ui.waitFor(openLivePanel);
+  await ui.waitFor(() => document.querySelector('[data-testid="live-main"]')?.dataset.case !== "preflight");
+}
 
 /** Opens the live panel from the title bar unless it is open; true once it shows (run in the page). */
 export function openLivePanel() {
