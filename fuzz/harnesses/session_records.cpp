@@ -28,7 +28,7 @@ std::optional<bool> reference_verdict(std::string_view text) {
   try {
     (void)json::parse(text);
     return true;
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a parse error, or out_of_range for a number overflow
     if (std::strstr(e.what(), "number overflow")) return std::nullopt;
     return false;
   }
