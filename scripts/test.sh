@@ -12,7 +12,7 @@ echo "== page: type check and unit tests"
 (cd ui && npx tsc --noEmit && npx tsc --noEmit -p tsconfig.node.json && npx vitest run)
 
 echo "== fuzzing harnesses, 15 s each"
-scripts/fuzz.sh --seconds 15
+scripts/fuzz.sh --seconds 15 --jobs "$(nproc)"
 
 echo "== native, browser and full-stack tests"
 tests/env/with-test-env.sh bash -c '
