@@ -72,11 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::check(reply->answers.size() == 1, "a call was not answered exactly once");
   const CommandResult& answer = reply->answers[0];
-  try {
-    (void)json(answer.ok ? answer.value : json(answer.error)).dump();
-  } catch (const json::exception& e) {
-    fuzz::check(false, e.what());
-  }
+  fuzz::check_reply_writable(answer);
 
   const auto keys = kStringKeys.find(name);
   if (keys == kStringKeys.end()) return 0;

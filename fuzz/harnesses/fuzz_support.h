@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the harnesses: a check that stops the run with a message (libFuzzer then keeps
-// the input as a crash), a view of the input as text, and a private scratch folder per process.
+// the input as a crash), a view of the input as text, the check that a reply can reach the page,
+// and a private scratch folder per process.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,10 @@
 #include <string_view>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/command_result.h"
 
 namespace zorv::fuzz {
 
@@ -27,6 +32,16 @@ inline std::pair<std::string_view, std::string_view> split_at(std::string_view i
   const std::size_t at = input.find(separator);
   if (at == std::string_view::npos) return {input, {}};
   return {input.substr(0, at), input.substr(at + 1)};
+}
+
+// A reply travels to the page as JSON: one that cannot be written (text that is not UTF-8) would
+// reach the user as a serialiser's error instead.
+inline void check_reply_writable(const CommandResult& result) {
+  try {
+    (void)(result.ok ? result.value : nlohmann::json(result.error)).dump();
+  } catch (const nlohmann::json::exception& e) {
+    check(false, e.what());
+  }
 }
 
 // A folder of this process's own, made on first use and removed at exit.

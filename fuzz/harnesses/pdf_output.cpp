@@ -1,7 +1,5 @@
 // What the PDF helper process writes back (its status byte and text, or anything at all from a
 // helper that went wrong), through the extraction that turns it into the page's reply.
-#include <nlohmann/json.hpp>
-
 #include "documents/extraction.h"
 #include "documents/pdf_runner.h"
 #include "fuzz_support.h"
@@ -20,14 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       documents::extract_text("cv.pdf", "%PDF-1.4", [&](const std::string&) { return outcome; });
   fuzz::check(result.ok == (outcome.status == documents::PdfOutcome::Status::text && result.value.is_string()),
               "success that is not text");
-  // The reply travels to the page as JSON; a reply that cannot be written is a failure the user
-  // would see as a serialiser error.
-  const nlohmann::json reply = result.ok ? nlohmann::json{{"ok", true}, {"value", result.value}}
-                                         : nlohmann::json{{"ok", false}, {"error", result.error}};
-  try {
-    (void)reply.dump();
-  } catch (const nlohmann::json::exception& e) {
-    fuzz::check(false, e.what());
-  }
+  fuzz::check_reply_writable(result);
   return 0;
 }

@@ -40,14 +40,6 @@ bool listed(const CommandResult& list, std::string_view text) {
   return false;
 }
 
-void check_writable(const CommandResult& result) {
-  try {
-    (void)(result.ok ? result.value : json(result.error)).dump();
-  } catch (const json::exception& e) {
-    fuzz::check(false, e.what());
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::clear_scratch();
   records::SessionStore store(fuzz::scratch_folder());
   const CommandResult saved = store.save(std::string(id), std::string(text));
-  check_writable(saved);
+  fuzz::check_reply_writable(saved);
   fuzz::check(saved.ok == (single && records::is_session_id(id)), "save accepted what it should refuse or the reverse");
 
   const auto folder = fuzz::scratch_folder() / "sessions";
@@ -69,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(folder / "raw.json", std::ios::binary) << text;
   const CommandResult list = store.list();
   fuzz::check(list.ok, "listing failed");
-  check_writable(list);
+  fuzz::check_reply_writable(list);
   fuzz::check(listed(list, text) == is_valid_utf8(text), "a readable record was left out, or an unreadable one listed");
   fuzz::check(list.value.size() == (saved.ok && id != "raw" ? 2u : 1u) - !is_valid_utf8(text), "listing count");
   return 0;

@@ -1,8 +1,6 @@
 // A whole Word file (any bytes given a .docx name): the archive reading, the body scan and the
 // reply to the page, which is either the text or one of the Word messages, and can be written
 // back as JSON.
-#include <nlohmann/json.hpp>
-
 #include "documents/extraction.h"
 #include "fuzz_support.h"
 
@@ -19,10 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     result.error == "文件里没有可以读取的文字（可能是扫描件或图片）",
                 "a message that is not one of the Word messages");
   }
-  try {
-    (void)nlohmann::json(result.ok ? result.value : nlohmann::json(result.error)).dump();
-  } catch (const nlohmann::json::exception& e) {
-    fuzz::check(false, e.what());
-  }
+  fuzz::check_reply_writable(result);
   return 0;
 }
