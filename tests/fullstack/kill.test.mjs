@@ -15,7 +15,7 @@ import { startApp, newProfile } from "./harness.mjs";
 const KILLS = Number(process.env.ZORV_KILLS ?? 200);
 const WORKERS = Math.max(2, Math.min(5, Math.floor(cpus().length / 3)));
 const MAX_KILL_DELAY_MS = 300;
-const RECORD_BYTES = 512 * 1024; // large enough that kills often land inside a write
+const RECORD_BYTES = 512 * 1024; // large, so that some kills land inside a record's write
 const LINE_BYTES = 64 * 1024;
 const DATE = "2026-03-07";
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
