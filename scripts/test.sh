@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and every test: C++ unit and integration tests (ctest), the page's unit tests
-# (Vitest), browser tests of the built page (Chromium) and full-stack tests of the real program
-# (WebKitWebDriver), all inside a private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio).
+# (Vitest), a short run of every fuzzing harness (fuzz/), browser tests of the built page
+# (Chromium) and full-stack tests of the real program (WebKitWebDriver), the latter inside a
+# private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -9,6 +10,9 @@ scripts/build.sh
 
 echo "== page: type check and unit tests"
 (cd ui && npx tsc --noEmit && npx tsc --noEmit -p tsconfig.node.json && npx vitest run)
+
+echo "== fuzzing harnesses, 15 s each"
+scripts/fuzz.sh --seconds 15 --jobs "$(nproc)"
 
 echo "== native, browser and full-stack tests"
 tests/env/with-test-env.sh bash -c '

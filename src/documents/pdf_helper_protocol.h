@@ -1,6 +1,6 @@
 #pragma once
 // What the PDF helper writes on its standard output: one status byte, then the page text (after
-// kText) or a description of the failure (after kError), then it exits with status 0.
+// kText) or a description of the failure (after kError), both UTF-8, then it exits with status 0.
 // Anything else — a signal, another exit status, a missing status byte — counts as a crash.
 
 namespace zorv::documents::pdf_helper {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "documents/pdf_helper_protocol.h"
+#include "shell/utf8.h"
 
 extern char** environ;
 
@@ -87,6 +88,17 @@ bool reap(pid_t pid, Clock::time_point deadline) {
 
 }  // namespace
 
+PdfOutcome read_helper_output(bool clean_exit, std::string output) {
+  if (!clean_exit || output.empty()) return crashed();
+  const char status = output[0];
+  output.erase(0, 1);
+  // The page gets this text as a JSON string: bytes that are not UTF-8 are out of protocol too.
+  if (!is_valid_utf8(output)) return crashed();
+  if (status == pdf_helper::kText) return {PdfOutcome::Status::text, std::move(output)};
+  if (status == pdf_helper::kError) return {PdfOutcome::Status::error, std::move(output)};
+  return crashed();
+}
+
 std::string default_pdf_helper_path() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -159,10 +171,7 @@ PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& byt
     return {PdfOutcome::Status::error,
             "the text is larger than " + std::to_string(max_text_bytes >> 20) + " MiB"};
   }
-  if (!clean_exit || output.empty()) return crashed();
-  if (output[0] == pdf_helper::kText) return {PdfOutcome::Status::text, output.substr(1)};
-  if (output[0] == pdf_helper::kError) return {PdfOutcome::Status::error, output.substr(1)};
-  return crashed();
+  return read_helper_output(clean_exit, std::move(output));
 }
 
 }  // namespace zorv::documents

@@ -24,6 +24,9 @@ struct PdfOutcome {
 // The helper installed beside the running executable.
 std::string default_pdf_helper_path();
 
+// What the helper's output means: `clean_exit` says it ended with status 0, `output` is all it wrote.
+PdfOutcome read_helper_output(bool clean_exit, std::string output);
+
 PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& bytes,
                           std::chrono::milliseconds time_limit = kPdfTimeLimit,
                           std::size_t max_text_bytes = kMaxPdfTextBytes);

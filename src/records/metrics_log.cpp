@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zorv::records {
@@ -13,6 +14,14 @@ namespace {
 constexpr const char* kNotSingleLine = "Metrics line must be single-line JSON";
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the open file is not empty and its last byte is not a line feed.
+bool ends_inside_a_line(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || info.st_size == 0) return false;
+  char last = '\n';
+  return ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
+}
 
 }  // namespace
 
@@ -35,10 +44,12 @@ CommandResult MetricsLog::append(const std::string& date, const std::string& lin
   const std::filesystem::path dir = data_dir_ / "metrics";
   if (auto failure = create_folder(dir)) return CommandResult::failure("Create dir failed: " + *failure);
   const std::filesystem::path file = dir / (date + ".jsonl");
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return CommandResult::failure("Open failed: " + system_description(errno));
   // One write call for line and line feed, so concurrent appends do not interleave inside a line.
-  int error = write_all(fd, line + '\n');
+  // A file that does not end in a line feed holds a line cut short (a crash during an earlier
+  // append): the new line starts on a line of its own rather than being glued to that fragment.
+  int error = write_all(fd, (ends_inside_a_line(fd) ? "\n" : "") + line + '\n');
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error) return CommandResult::failure("Write failed: " + system_description(error));
   return CommandResult::success(nullptr);

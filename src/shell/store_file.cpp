@@ -18,6 +18,8 @@ std::optional<nlohmann::json> parse_store_text(const std::string& text, std::str
     reason = "not a JSON object";
   } catch (const nlohmann::json::parse_error& e) {
     reason = "invalid JSON at byte " + std::to_string(e.byte);
+  } catch (const nlohmann::json::out_of_range&) {
+    reason = "invalid JSON: a number too large";  // "1e999": the reader refuses it as out of range
   }
   return std::nullopt;
 }

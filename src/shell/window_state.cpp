@@ -22,8 +22,9 @@ std::optional<WindowGeometry> load_window_state(const std::filesystem::path& fil
   const auto& e = all[label];
   for (const char* key : {"width", "height", "x", "y"})
     if (!e.contains(key) || !e[key].is_number_integer()) return std::nullopt;
-  WindowGeometry g{e["width"].get<int>(), e["height"].get<int>(), e["x"].get<int>(), e["y"].get<int>(),
-                   e.value("maximized", false)};
+  // A "maximized" that is not a boolean counts as absent: reading it as one would throw at start-up.
+  const bool maximized = e.contains("maximized") && e["maximized"].is_boolean() && e["maximized"].get<bool>();
+  WindowGeometry g{e["width"].get<int>(), e["height"].get<int>(), e["x"].get<int>(), e["y"].get<int>(), maximized};
   if (g.width <= 0 || g.height <= 0) return std::nullopt;
   return g;
 }

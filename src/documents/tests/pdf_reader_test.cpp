@@ -105,6 +105,17 @@ TEST(PdfRunner, HelperThatDiesOrMisbehavesCountsAsACrash) {
   EXPECT_EQ(result.error, "无法解析这个 PDF");
 }
 
+// Found by the PDF output fuzzer: a text that is not UTF-8 passed for success and then failed as
+// a JSON serialiser error on its way to the page.
+TEST(PdfRunner, OutputThatIsNotUtf8IsOutOfProtocol) {
+  for (const char* output : {"TP\x94" "age one\r\n", "Ebad \xff description", "T\xc3"}) {
+    EXPECT_EQ(read_helper_output(true, output).status, PdfOutcome::Status::crashed) << output;
+  }
+  EXPECT_EQ(read_helper_output(true, "T简历\n").text, "简历\n");
+  EXPECT_EQ(read_helper_output(true, "Edamaged").status, PdfOutcome::Status::error);
+  EXPECT_EQ(read_helper_output(false, "Tcomplete text").status, PdfOutcome::Status::crashed);
+}
+
 TEST(PdfRunner, HelperOverItsTimeIsKilled) {
   TempDir dir;
   const std::string slow = script(dir, "slow", "cat >/dev/null; exec sleep 30");

@@ -64,6 +64,17 @@ TEST_F(MetricsLogTest, AnotherDayStartsANewFileAndOldFilesAreOnlyAppended) {
   EXPECT_EQ(read_file(day_file("2026-03-08")), "{\"n\":2}\n");
 }
 
+// Found by the metrics fuzzer: after an append cut short by a crash, the next line was glued to
+// the fragment and so lost as well.
+TEST_F(MetricsLogTest, LineAfterALineCutShortStartsOnItsOwnLine) {
+  MetricsLog log(root_);
+  fs::create_directories(root_ / "metrics");
+  write_file(day_file("2026-03-07"), "{\"turn\":1}\n{\"tu");
+  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":2}").ok);
+  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":3}").ok);
+  EXPECT_EQ(read_file(day_file("2026-03-07")), "{\"turn\":1}\n{\"tu\n{\"turn\":2}\n{\"turn\":3}\n");
+}
+
 TEST_F(MetricsLogTest, FileSystemFailuresCarryTheSystemDescription) {
   write_file(root_ / "blocked", "");
   EXPECT_EQ(MetricsLog(root_ / "blocked").append("2026-03-07", "{}").error, "Create dir failed: Not a directory");

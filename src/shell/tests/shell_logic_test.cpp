@@ -270,6 +270,22 @@ TEST(WindowState, RoundTripKeepsOtherWindowsAndRejectsDamagedEntries) {
   std::filesystem::remove_all(dir);
 }
 
+// Found by the window-state fuzzer: a "maximized" of another type threw out of the start-up.
+TEST(WindowState, MaximizedOfAnotherTypeCountsAsAbsent) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zorv-ws-max-" + std::to_string(::getpid()));
+  const auto file = dir / ".window-state.json";
+  std::filesystem::create_directories(dir);
+  for (const char* maximized : {"0", "1", "\"true\"", "null", "[true]"}) {
+    std::ofstream(file) << R"({"main":{"width":640,"height":480,"x":1,"y":2,"maximized":)" << maximized << "}}";
+    const auto loaded = load_window_state(file, "main");
+    ASSERT_TRUE(loaded) << maximized;
+    EXPECT_EQ(loaded->width, 640);
+    EXPECT_FALSE(loaded->maximized) << maximized;
+    EXPECT_TRUE(save_window_state(file, "main", {400, 500, 0, 0, true})) << maximized;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   int wakes = 0;
   std::vector<nlohmann::json> batches;

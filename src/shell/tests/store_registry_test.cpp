@@ -78,7 +78,10 @@ std::string bytes_of(const std::filesystem::path& file) {
 }
 
 TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
-  for (const std::string damaged : {"{\"bases\": [{\"id\": \"kb-1\"", "[1, 2]", "\"text\"", "\xff\xfe{}"}) {
+  // The last two were found by the store file fuzzer: a number too large for a double escaped the
+  // load as an exception and ended the program.
+  for (const std::string damaged : {"{\"bases\": [{\"id\": \"kb-1\"", "[1, 2]", "\"text\"", "\xff\xfe{}", "666E688",
+                                    "{\"volume\": -1e999}"}) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "knowledge.json", std::ios::binary) << damaged;
