@@ -11,7 +11,7 @@ namespace zorv::screen {
 
 namespace {
 
-nlohmann::json result_json(const EncodedPicture& picture, const char* source, const std::string& title) {
+nlohmann::ordered_json result_json(const EncodedPicture& picture, const char* source, const std::string& title) {
   return {{"dataUrl", picture.data_url},
           {"width", picture.width},
           {"height", picture.height},

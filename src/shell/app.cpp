@@ -59,14 +59,7 @@ class ScriptReply : public Reply {
 
  private:
   void answer(const CommandResult& result) {
-    nlohmann::json envelope = result.ok ? nlohmann::json{{"ok", true}, {"value", result.value}}
-                                        : nlohmann::json{{"ok", false}, {"error", result.error}};
-    std::string text;
-    try {
-      text = envelope.dump();
-    } catch (const std::exception& e) {
-      text = nlohmann::json{{"ok", false}, {"error", e.what()}}.dump();
-    }
+    std::string text = reply_envelope(result);
     WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
     JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
     auto deliver = [reply, context, text = std::move(text)] {

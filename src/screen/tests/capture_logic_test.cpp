@@ -159,6 +159,17 @@ TEST_F(CaptureTest, OwnWindowInFrontGivesTheMonitorUnderTheCursorWithTheWindowHi
   EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
 }
 
+// The page receives the reply's keys as dataUrl, width, height, source, title, on both roads.
+TEST_F(CaptureTest, ReplyKeepsItsKeysInTheirFixedOrder) {
+  for (const bool own_in_front : {false, true}) {
+    own_and_other(own_in_front);
+    const auto reply = nlohmann::ordered_json::parse(reply_envelope(run()));
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : reply["value"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"dataUrl", "width", "height", "source", "title"})) << own_in_front;
+  }
+}
+
 TEST_F(CaptureTest, WindowsThatFailAnyCheckAreSkipped) {
   struct Case {
     const char* name;
