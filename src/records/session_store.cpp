@@ -1,6 +1,6 @@
 #include "records/session_store.h"
 
-#include "records/file_io.h"
+#include "shell/file_io.h"
 #include "records/json_check.h"
 #include "shell/utf8.h"
 
@@ -24,17 +24,6 @@ std::string_view extension_of(std::string_view name) {
   return name.substr(dot + 1);
 }
 
-// Writes the temporary file and forces it to the disk before it may replace the record,
-// so a crash never leaves a record cut short. Returns 0 or the errno.
-int write_durably(const std::filesystem::path& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = write_all(fd, text);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 }  // namespace
 
 bool is_session_id(std::string_view id) {
@@ -49,8 +38,8 @@ SessionStore::SessionStore(std::filesystem::path data_dir) : data_dir_(std::move
 
 std::optional<std::filesystem::path> SessionStore::sessions_dir(std::string& error) const {
   std::filesystem::path dir = data_dir_ / "sessions";
-  if (auto failure = create_folder(dir)) {
-    error = "Create dir failed: " + *failure;
+  if (auto created = create_folder(dir); !created) {
+    error = "Create dir failed: " + created.error();
     return std::nullopt;
   }
   return dir;
@@ -62,14 +51,7 @@ CommandResult SessionStore::save(const std::string& id, const std::string& json)
   std::string error;
   const auto dir = sessions_dir(error);
   if (!dir) return CommandResult::failure(error);
-
-  const std::filesystem::path temporary = *dir / (id + ".json.tmp");
-  if (int e = write_durably(temporary, json)) return CommandResult::failure("Write failed: " + system_description(e));
-  const std::filesystem::path record = *dir / (id + ".json");
-  if (::rename(temporary.c_str(), record.c_str()) != 0)
-    return CommandResult::failure("Rename failed: " + system_description(errno));
-  // Until the folder is flushed the rename itself may be lost in a power cut.
-  if (int e = sync_folder(*dir)) return CommandResult::failure("Rename failed: " + system_description(e));
+  if (auto saved = replace_file_durably(*dir / (id + ".json"), json); !saved) return CommandResult::failure(saved.error());
   return CommandResult::success(nullptr);
 }
 
@@ -85,8 +67,8 @@ CommandResult SessionStore::list() {
     const std::string_view name = entry->d_name;
     if (extension_of(name) != "json") continue;
     auto content = read_whole_file(*dir / entry->d_name);
-    if (!content || !is_valid_utf8(*content)) continue;  // left on disk, just not listed
-    texts.push_back(std::move(*content));
+    if (!content || !is_valid_utf8(content.value())) continue;  // left on disk, just not listed
+    texts.push_back(std::move(content.value()));
   }
   ::closedir(listing);
   return CommandResult::success(std::move(texts));

@@ -14,6 +14,7 @@
 
 #include "shell/app_impl.h"
 #include "shell/app_paths.h"
+#include "shell/bridge_call.h"
 #include "shell/bridge_script.h"
 #include "shell/navigation_policy.h"
 #include "shell/script_dialogs.h"
@@ -315,27 +316,28 @@ void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
   // address the view shows decides.
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
   const bool embedded = uri && std::string(uri).starts_with(std::string(kPageOrigin) + "/");
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    reply->send(CommandResult::failure("malformed call"));
+  auto call = parse_page_call(text);
+  if (!call) {
+    reply->send(CommandResult::failure(call.error()));
     return;
   }
-  const std::string name = message["cmd"].get<std::string>();
-  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  const std::string& name = call.value().name;
   if (!embedded) {
     reply->send(CommandResult::failure(not_allowed_message(name)));
     return;
   }
-  if (name.starts_with("plugin:")) {
-    if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
-      reply->send(CommandResult::failure(not_allowed_message(name)));
+  run_guarded(reply, [&] {
+    if (name.starts_with("plugin:")) {
+      if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
+        reply->send(CommandResult::failure(not_allowed_message(name)));
+        return;
+      }
+      handle_plugin(name, call.value().args, reply);
       return;
     }
-    handle_plugin(name, args, reply);
-    return;
-  }
-  Call call{name, std::move(args), reply, window.get()};
-  if (!command_handler || !command_handler(app, call)) reply->send(CommandResult::failure(not_found_message(name)));
+    Call own{name, std::move(call.value().args), reply, window.get()};
+    if (!command_handler || !command_handler(app, own)) reply->send(CommandResult::failure(not_found_message(name)));
+  });
 }
 
 void App::Impl::save_state_and_stores() {

@@ -9,6 +9,7 @@
 
 #include "shell/app_impl.h"
 #include "shell/global_shortcuts_x11.h"
+#include "shell/json_args.h"
 #include "shell/updater.h"
 #include "shell/updater_http.h"
 
@@ -239,6 +240,9 @@ void App::Impl::handle_plugin(const std::string& name, const json& args, const R
     if (command == "load") {
       const std::string path = a.text("path");
       if (!a.error.empty()) return answer(CommandResult::success());
+      // A handle whose file could never be saved would fail every later save: refuse it here.
+      if (auto checked = check_store_path(stores->folder(), path); !checked)
+        return answer(CommandResult::failure(argument_error(name, "path", checked.error())));
       int auto_save = 100;
       if (args.contains("autoSave")) {
         const json& v = args["autoSave"];

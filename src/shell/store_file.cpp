@@ -1,5 +1,7 @@
 #include "shell/store_file.h"
 
+#include "shell/json_depth.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,11 @@ namespace zorv::shell {
 
 std::optional<nlohmann::json> parse_store_text(const std::string& text, std::string& reason) {
   if (text.empty()) return nlohmann::json::object();  // nothing was ever written into it
+  // Deeper nesting would exhaust the stack when the data is copied or written out again.
+  if (!json_nesting_within(text)) {
+    reason = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    return std::nullopt;
+  }
   try {
     nlohmann::json value = nlohmann::json::parse(text);
     if (value.is_object()) return value;

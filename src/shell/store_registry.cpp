@@ -1,9 +1,10 @@
 #include "store_registry.h"
 
+#include <climits>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "shell/file_io.h"
 #include "shell/store_file.h"
 
 namespace zorv::shell {
@@ -22,12 +23,26 @@ bool is_safe_store_path(const std::string& path) {
   return !path.ends_with('/');
 }
 
+Result<void> check_store_path(const std::filesystem::path& folder, const std::string& path) {
+  if (!is_safe_store_path(path)) return fail("store path must be a relative path inside the data folder: " + path);
+  // Saving writes "<name>.tmp" beside the file first: that name has to fit as well.
+  constexpr std::size_t kTemporarySuffix = 4;
+  const std::string too_long = "store path is too long to be saved (" + std::to_string(path.size()) + " bytes)";
+  if ((folder / path).string().size() + kTemporarySuffix >= PATH_MAX) return fail(too_long);
+  std::stringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part.size() > NAME_MAX) return fail(too_long);
+  if (part.size() + kTemporarySuffix > NAME_MAX) return fail(too_long);
+  return {};
+}
+
 StoreRegistry::StoreRegistry(std::filesystem::path folder, DelayScheduler schedule)
     : folder_(std::move(folder)), schedule_(std::move(schedule)) {}
 
 std::variant<long, std::string> StoreRegistry::load(const std::string& path, const nlohmann::json& defaults,
                                                     int auto_save_ms) {
-  if (!is_safe_store_path(path)) return "store path must be a relative path inside the data folder: " + path;
+  if (auto checked = check_store_path(folder_, path); !checked) return checked.error();
   if (auto it = by_path_.find(path); it != by_path_.end()) return it->second;
   auto store = std::make_shared<Store>();
   store->file = folder_ / path;
@@ -76,17 +91,9 @@ void StoreRegistry::changed(long rid) {
 }
 
 std::optional<std::string> StoreRegistry::write(Store& store) {
-  std::error_code ec;
-  std::filesystem::create_directories(store.file.parent_path(), ec);
-  const auto tmp = store.file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return "failed to write store " + store.file.string();
-    out << store.data.dump(2);
-    if (!out.flush()) return "failed to write store " + store.file.string();
-  }
-  std::filesystem::rename(tmp, store.file, ec);
-  if (ec) return "failed to write store " + store.file.string() + ": " + ec.message();
+  const std::string failed = "failed to write store " + store.file.string() + ": ";
+  if (auto created = create_folder(store.file.parent_path()); !created) return failed + created.error();
+  if (auto saved = replace_file_durably(store.file, store.data.dump(2)); !saved) return failed + saved.error();
   store.dirty = false;
   return std::nullopt;
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/result.h"
+
 namespace zorv::shell {
 
 // Runs `task` once after `ms` milliseconds on the thread that owns the registry.
@@ -38,6 +40,8 @@ class StoreRegistry {
   std::optional<std::string> reload(long rid);
   std::optional<std::string> save(long rid);
   std::variant<nlohmann::json, std::string> get_store(const std::string& path) const;  // rid or null
+
+  const std::filesystem::path& folder() const { return folder_; }
 
   // Drops a resource (the page closed it); unsaved changes are written first.
   bool close(long rid);
@@ -67,5 +71,7 @@ class StoreRegistry {
 
 // A store path must stay inside the folder: relative, and without ".." or empty components.
 bool is_safe_store_path(const std::string& path);
+// A safe path whose file (and its temporary "<name>.tmp") the system can create under `folder`.
+Result<void> check_store_path(const std::filesystem::path& folder, const std::string& path);
 
 }  // namespace zorv::shell

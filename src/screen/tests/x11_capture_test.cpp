@@ -335,6 +335,10 @@ TEST_F(X11CaptureTest, AdapterReadsWindowFactsAndCoveredContent) {
 
   EXPECT_EQ(x11.is_minimised(logo.window).value(), false);
   run("xdotool windowminimize --sync " + std::to_string(logo.window));
+  // --sync waits for the unmap; the window manager may set the iconic state a moment later.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!x11.is_minimised(logo.window).value() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(x11.is_minimised(logo.window).value(), true);
   EXPECT_FALSE(x11.capture_window(logo.window));
 }

@@ -122,6 +122,40 @@ TEST_F(StoreTest, AnEmptyFileIsAnEmptyStore) {
   EXPECT_TRUE(std::holds_alternative<long>(stores.load("settings.json", json::object(), 200)));
 }
 
+// A handle is only handed out for a file that can be saved: the name and its "<name>.tmp" must
+// fit the system's limits on a name and on a whole path.
+TEST_F(StoreTest, PathsTooLongEverToSaveAreRefused) {
+  const std::string longest(251, 'n');  // 251 + ".tmp" is the longest name there is
+  const std::string deep_path = std::string(200, 'd') + "/" + std::string(200, 'd');
+  std::string too_deep;
+  while (too_deep.size() < 4100) too_deep += std::string(200, 'p') + "/";
+  for (const std::string& bad : {std::string(256, 'n'), std::string(252, 'n'), too_deep + "s.json"}) {
+    const auto loaded = stores.load(bad, json::object(), 100);
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << bad.size();
+    EXPECT_EQ(std::get<std::string>(loaded), "store path is too long to be saved (" + std::to_string(bad.size()) + " bytes)");
+  }
+  for (const std::string& good : {longest, deep_path}) {
+    const long rid = std::get<long>(stores.load(good, json::object(), -1));
+    stores.set(rid, "k", 1);
+    EXPECT_EQ(stores.save(rid), std::nullopt) << good.size();
+  }
+}
+
+// Nesting that deep would exhaust the stack wherever the data is copied or written out again.
+TEST_F(StoreTest, AFileNestedTooDeepIsKeptAsideUnwalked) {
+  std::filesystem::create_directories(dir);
+  const std::string deep = "{\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(dir / "knowledge.json", std::ios::binary) << deep;
+  const auto loaded = stores.load("knowledge.json", json::object(), 100);
+  ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+  const std::string& message = std::get<std::string>(loaded);
+  EXPECT_TRUE(message.starts_with("store knowledge.json could not be read (nested deeper than 256 levels); kept aside as "))
+      << message;
+  stores.flush_all();
+  const std::string kept = message.substr(message.rfind(' ') + 1);
+  EXPECT_EQ(bytes_of(dir / kept), deep);
+}
+
 TEST_F(StoreTest, DeleteResetAndListings) {
   const long rid = std::get<long>(stores.load("k.json", {{"d", 0}}, 100));
   stores.set(rid, "x", 1);

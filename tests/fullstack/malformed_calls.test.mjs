@@ -1,0 +1,104 @@
+// Calls the page could send that are malformed, wrongly typed or absurdly deep: each is sent to
+// the real program, which must answer it with an error and go on answering afterwards.
+import { test, after } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { startApp, newProfile } from "./harness.mjs";
+
+const apps = [];
+async function open(options) {
+  const app = await startApp(options);
+  apps.push(app);
+  return app;
+}
+after(async () => {
+  for (const app of apps) await app.close();
+});
+
+// Posts a message text straight to the native handler, past the page-side script (which could
+// not even stringify the deepest of these values), and answers the reply envelope.
+function post(app, kind, arg) {
+  return app.run(
+    (kind, arg) => {
+      const deep = (n) => "[".repeat(n) + "]".repeat(n);
+      const texts = {
+        raw: () => arg,
+        call: () => JSON.stringify(arg),
+        deepEmit: () => `{"cmd":"plugin:event|emit","args":{"event":"x","payload":${deep(arg)}}}`,
+        deepStoreSet: () => `{"cmd":"plugin:store|set","args":{"rid":1,"key":"k","value":${deep(arg)}}}`,
+        deepArgs: () => `{"cmd":"get_secret","args":${deep(arg)}}`,
+      };
+      const text = kind === "number" ? 5 : texts[kind]();
+      return window.webkit.messageHandlers.zorv.postMessage(text).then((answer) => JSON.parse(answer));
+    },
+    kind,
+    arg,
+  );
+}
+
+const call = (cmd, args) => ["call", { cmd, args }];
+const label = "main";
+const anyError = /./;
+const tooDeep = /^malformed call: nested deeper than 256 levels$/;
+
+const cases = [
+  ["set_size with a word for the width", call("plugin:window|set_size", { label, value: { Logical: { width: "wide", height: 10 } } }), anyError],
+  ["set_size with a number for the size", call("plugin:window|set_size", { label, value: 5 }), anyError],
+  ["set_size with a list for the physical size", call("plugin:window|set_size", { label, value: { Physical: [1, 2] } }), anyError],
+  ["set_size without a value", call("plugin:window|set_size", { label }), anyError],
+  ["set_title with an object", call("plugin:window|set_title", { label, value: {} }), anyError],
+  ["set_ignore_cursor_events with a number", call("plugin:window|set_ignore_cursor_events", { label, value: 1 }), anyError],
+  ["listen with a numeric event", call("plugin:event|listen", { event: 5 }), anyError],
+  ["unlisten with a text id", call("plugin:event|unlisten", { event: "x", eventId: "1" }), anyError],
+  ["emit without an event", call("plugin:event|emit", { payload: 1 }), anyError],
+  ["store get with a text id", call("plugin:store|get", { rid: "1", key: "k" }), anyError],
+  ["store set with a numeric key", call("plugin:store|set", { rid: 1, key: 5, value: 1 }), anyError],
+  ["store load with a list for a path", call("plugin:store|load", { path: ["a"] }), anyError],
+  [
+    "store load with a path too long ever to save",
+    call("plugin:store|load", { path: "n".repeat(300) }),
+    /^invalid args `path` for command `plugin:store\|load`: store path is too long to be saved \(300 bytes\)$/,
+  ],
+  ["resources close with null", call("plugin:resources|close", { rid: null }), anyError],
+  ["open_url with a number", call("plugin:opener|open_url", { url: 5 }), anyError],
+  ["register with a number for the shortcuts", call("plugin:global-shortcut|register", { shortcuts: 5, handler: 1 }), anyError],
+  ["updater download with a text id", call("plugin:updater|download", { rid: "x", onEvent: "__CHANNEL__:1" }), anyError],
+  ["an own command with a list of arguments", call("set_secret", ["groq", "k"]), /^invalid args `name` for command `set_secret`/],
+  ["start_capture with text options", call("start_capture", { options: "remote" }), /^invalid args `options` for command `start_capture`/],
+  ["an emit payload 100,000 levels deep", ["deepEmit", 100000], tooDeep],
+  ["a stored value 100,000 levels deep", ["deepStoreSet", 100000], tooDeep],
+  ["arguments 1,000,000 levels deep", ["deepArgs", 1000000], tooDeep],
+  ["text that is not JSON", ["raw", "{\"cmd\": "], /^malformed call$/],
+  ["a message without a command name", ["raw", "{\"args\": {}}"], /^malformed call$/],
+  ["a message that is not text", ["number"], /^malformed call$/],
+];
+
+test("every malformed call is answered with an error and the program goes on", async () => {
+  const app = await open();
+  for (const [name, [kind, arg], expected] of cases) {
+    const reply = await post(app, kind, arg);
+    assert.equal(reply.ok, false, `${name}: ${JSON.stringify(reply).slice(0, 200)}`);
+    assert.match(reply.error, expected, name);
+    assert.equal(await app.invoke("plugin:app|version"), "0.1.35", `still answering after: ${name}`);
+  }
+  // Nothing deep was stored: the settings store still saves and quits cleanly.
+  const rid = await app.invoke("plugin:store|load", { path: "settings.json" });
+  await app.invoke("plugin:store|set", { rid, key: "after", value: [[["fine"]]] });
+  assert.equal(await app.invoke("plugin:store|save", { rid }), null);
+  assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).after, [[["fine"]]]);
+});
+
+test("a window-state file with values of the wrong type neither stops the start nor stays wrong", async () => {
+  const profile = newProfile();
+  const folder = path.join(profile, "config", "com.zorv.ai");
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(
+    path.join(folder, ".window-state.json"),
+    JSON.stringify({ main: { width: 420, height: 520, x: 30, y: 40, maximized: 1 } }),
+  );
+  const app = await open({ profile });
+  assert.equal(await app.invoke("plugin:app|version"), "0.1.35");
+  assert.equal(await app.invoke("plugin:window|is_maximized", { label }), false);
+  await app.close();
+});
