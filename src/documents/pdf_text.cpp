@@ -31,7 +31,9 @@ PdfText pdf_text_in_process(const std::string& bytes) {
   for (int i = 0; i < pages; ++i) {
     std::unique_ptr<poppler::page> page(doc->create_page(i));
     if (!page) continue;
-    const poppler::byte_array utf8 = page->text().to_utf8();
+    // The order the document stores its text in, not the physical layout: a word processor
+    // writes each column whole, while reading by position interleaves two columns line by line.
+    const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
     text.append(utf8.begin(), utf8.end());
     // A page ends in a form feed; the line feed after it keeps the next page from starting with
     // whitespace that normalisation would take for indentation.

@@ -49,6 +49,19 @@ TEST(PdfReader, ExtractsTheTextOfAllPages) {
   EXPECT_EQ(result.value, "Jane Doe\nSoftware Engineer\n\nSecond page");
 }
 
+// A two-column résumé as a word processor writes it (LibreOffice Writer, from
+// fixtures/two_column_resume.fodt): each column's text comes out whole, the left one first.
+TEST(PdfReader, TwoColumnsComeOutOneAfterTheOther) {
+  const std::string pdf = testing::read_file(std::string(ZORV_DOCUMENT_FIXTURES) + "/two_column_resume.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const CommandResult result = extract_text("resume.pdf", pdf, real_reader());
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(result.value,
+            "Jane Doe\nContact: jane@example.com\nSkills: C++, Rust, distributed systems\nLanguages: English, Chinese\n"
+            "Experience\nSenior engineer at Example Corp\nLed the storage team for five years\n"
+            "Education: BSc Computer Science");
+}
+
 TEST(PdfReader, ImageOnlyPdfHasNoText) {
   const CommandResult result = extract_text("scan.pdf", testing::make_image_pdf(), real_reader());
   EXPECT_FALSE(result.ok);
