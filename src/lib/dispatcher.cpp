@@ -15,13 +15,12 @@ using Handler = std::function<void(const std::string& name, const json& args, co
 bool read_strings(const std::string& name, const json& args, const std::vector<const char*>& keys,
                   std::vector<std::string>& out, const shell::ReplyPtr& reply) {
   for (const char* key : keys) {
-    std::string error;
-    auto value = read_string_arg(args, name, key, error);
+    auto value = string_arg(args, name, key);
     if (!value) {
-      reply->send(CommandResult::failure(error));
+      reply->send(CommandResult::failure(value.error()));
       return false;
     }
-    out.push_back(std::move(*value));
+    out.push_back(std::move(value).value());
   }
   return true;
 }

@@ -146,6 +146,7 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   if (impl->window) {
     impl->window->maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
     impl->window->minimized = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+    impl->window->fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
   }
   return FALSE;
 }

@@ -72,6 +72,9 @@ AppConfig build_app_config(const std::string& app_json, const std::string& capab
   config.window.width = w.value("width", 400);
   config.window.height = w.value("height", 500);
   config.window.resizable = w.value("resizable", true);
+  config.window.maximizable = w.value("maximizable", true);
+  config.window.minimizable = w.value("minimizable", true);
+  config.window.closable = w.value("closable", true);
   config.window.decorations = w.value("decorations", true);
   config.window.transparent = w.value("transparent", false);
   config.window.always_on_top = w.value("alwaysOnTop", false);

@@ -19,6 +19,9 @@ struct WindowConfig {
   int width = 400;
   int height = 500;
   bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
   bool decorations = false;
   bool transparent = true;
   bool always_on_top = true;

@@ -74,6 +74,7 @@ class MainWindow : public AppWindow {
   void set_ignore_cursor_events(bool ignore);
   bool maximized = false;
   bool minimized = false;
+  bool fullscreen = false;
 
  private:
   App::Impl& impl_;

@@ -173,9 +173,9 @@ std::optional<CommandResult> GlobalShortcuts::handle(const std::string& command,
     return failed ? CommandResult::failure(*failed) : CommandResult::success();
   }
   if (command == "is_registered") {
-    auto shortcut = read_string_arg(args, name, "shortcut", error);
-    if (!shortcut) return CommandResult::failure(error);
-    auto answer = is_registered(*shortcut);
+    auto shortcut = string_arg(args, name, "shortcut");
+    if (!shortcut) return CommandResult::failure(shortcut.error());
+    auto answer = is_registered(shortcut.value());
     if (auto* message = std::get_if<std::string>(&answer)) return CommandResult::failure(*message);
     return CommandResult::success(std::get<bool>(answer));
   }

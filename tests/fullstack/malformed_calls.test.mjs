@@ -39,31 +39,38 @@ function post(app, kind, arg) {
 
 const call = (cmd, args) => ["call", { cmd, args }];
 const label = "main";
-const anyError = /./;
 const tooDeep = /^malformed call: nested deeper than 256 levels$/;
+// The argument error every command words the same way, ending with the reason.
+const escape = (text) => text.replace(/[|()\[\]`.*+?^$]/g, "\\$&");
+const argError = (cmd, key, reason) => new RegExp(`^${escape(`invalid args \`${key}\` for command \`${cmd}\`: ${reason}`)}$`);
+const mismatch = (cmd, key, found, expected) => argError(cmd, key, `invalid type: ${found}, expected ${expected}`);
+const missing = (cmd, key) => argError(cmd, key, `command ${cmd} missing required key ${key}`);
 
+const setSize = "plugin:window|set_size";
 const cases = [
-  ["set_size with a word for the width", call("plugin:window|set_size", { label, value: { Logical: { width: "wide", height: 10 } } }), anyError],
-  ["set_size with a number for the size", call("plugin:window|set_size", { label, value: 5 }), anyError],
-  ["set_size with a list for the physical size", call("plugin:window|set_size", { label, value: { Physical: [1, 2] } }), anyError],
-  ["set_size without a value", call("plugin:window|set_size", { label }), anyError],
-  ["set_title with an object", call("plugin:window|set_title", { label, value: {} }), anyError],
-  ["set_ignore_cursor_events with a number", call("plugin:window|set_ignore_cursor_events", { label, value: 1 }), anyError],
-  ["listen with a numeric event", call("plugin:event|listen", { event: 5 }), anyError],
-  ["unlisten with a text id", call("plugin:event|unlisten", { event: "x", eventId: "1" }), anyError],
-  ["emit without an event", call("plugin:event|emit", { payload: 1 }), anyError],
-  ["store get with a text id", call("plugin:store|get", { rid: "1", key: "k" }), anyError],
-  ["store set with a numeric key", call("plugin:store|set", { rid: 1, key: 5, value: 1 }), anyError],
-  ["store load with a list for a path", call("plugin:store|load", { path: ["a"] }), anyError],
+  ["set_size with a word for the width", call(setSize, { label, value: { Logical: { width: "wide", height: 10 } } }), mismatch(setSize, "width", 'string "wide"', "a number")],
+  ["set_size with a number for the size", call(setSize, { label, value: 5 }), mismatch(setSize, "value", "integer `5`", "a Logical or Physical size")],
+  ["set_size with a list for the physical size", call(setSize, { label, value: { Physical: [1, 2] } }), missing(setSize, "width")],
+  ["set_size without a value", call(setSize, { label }), missing(setSize, "value")],
+  ["set_size of no pixels", call(setSize, { label, value: { Logical: { width: 0, height: 10 } } }), /^invalid window size$/],
+  ["set_title with an object", call("plugin:window|set_title", { label, value: {} }), mismatch("plugin:window|set_title", "value", "map", "a string")],
+  ["set_ignore_cursor_events with a number", call("plugin:window|set_ignore_cursor_events", { label, value: 1 }), mismatch("plugin:window|set_ignore_cursor_events", "value", "integer `1`", "a boolean")],
+  ["listen with a numeric event", call("plugin:event|listen", { event: 5 }), mismatch("plugin:event|listen", "event", "integer `5`", "a string")],
+  ["unlisten with a text id", call("plugin:event|unlisten", { event: "x", eventId: "1" }), mismatch("plugin:event|unlisten", "eventId", 'string "1"', "an integer")],
+  ["emit without an event", call("plugin:event|emit", { payload: 1 }), missing("plugin:event|emit", "event")],
+  ["store get with a text id", call("plugin:store|get", { rid: "1", key: "k" }), mismatch("plugin:store|get", "rid", 'string "1"', "an integer")],
+  ["store set with a numeric key", call("plugin:store|set", { rid: 1, key: 5, value: 1 }), mismatch("plugin:store|set", "key", "integer `5`", "a string")],
+  ["store load with a list for a path", call("plugin:store|load", { path: ["a"] }), mismatch("plugin:store|load", "path", "sequence", "a string")],
   [
     "store load with a path too long ever to save",
     call("plugin:store|load", { path: "n".repeat(300) }),
-    /^invalid args `path` for command `plugin:store\|load`: store path is too long to be saved \(300 bytes\)$/,
+    argError("plugin:store|load", "path", "store path is too long to be saved (300 bytes)"),
   ],
-  ["resources close with null", call("plugin:resources|close", { rid: null }), anyError],
-  ["open_url with a number", call("plugin:opener|open_url", { url: 5 }), anyError],
-  ["register with a number for the shortcuts", call("plugin:global-shortcut|register", { shortcuts: 5, handler: 1 }), anyError],
-  ["updater download with a text id", call("plugin:updater|download", { rid: "x", onEvent: "__CHANNEL__:1" }), anyError],
+  ["resources close with null", call("plugin:resources|close", { rid: null }), mismatch("plugin:resources|close", "rid", "null", "an integer")],
+  ["open_url with a number", call("plugin:opener|open_url", { url: 5 }), mismatch("plugin:opener|open_url", "url", "integer `5`", "a string")],
+  ["register with a number for the shortcuts", call("plugin:global-shortcut|register", { shortcuts: 5, handler: 1 }), mismatch("plugin:global-shortcut|register", "shortcuts", "integer `5`", "a sequence")],
+  ["updater download with a text id", call("plugin:updater|download", { rid: "x", onEvent: "__CHANNEL__:1" }), mismatch("plugin:updater|download", "rid", 'string "x"', "an integer")],
+  ["a granted command this program does not offer", call("plugin:menu|append", { rid: 1 }), /^plugin:menu\|append is not supported by this program$/],
   ["an own command with a list of arguments", call("set_secret", ["groq", "k"]), /^invalid args `name` for command `set_secret`/],
   ["start_capture with text options", call("start_capture", { options: "remote" }), /^invalid args `options` for command `start_capture`/],
   ["an emit payload 100,000 levels deep", ["deepEmit", 100000], tooDeep],

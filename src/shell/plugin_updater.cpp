@@ -1,0 +1,124 @@
+// plugin:updater — checks the release manifest, downloads and verifies the package, installs it.
+// The network and the file work run on the runtime; each command replies from there.
+#include <filesystem>
+
+#include "shell/app_impl.h"
+#include "shell/plugin_table.h"
+#include "shell/updater.h"
+#include "shell/updater_http.h"
+
+namespace zorv::shell {
+namespace {
+
+using nlohmann::json;
+
+updater::PendingUpdates pending_updates;
+
+std::string deployment_text(const AppConfig& config, const char* key) {
+  const auto& d = config.deployment;
+  return d.is_object() && d.contains(key) && d[key].is_string() ? d[key].get<std::string>() : std::string();
+}
+
+// Downloads and verifies the package of `release`, reporting progress to `channel` when given.
+std::variant<std::string, std::string> fetch_package(EventHub& events, std::optional<long> channel,
+                                                     const updater::Release& release, const std::string& pubkey) {
+  auto send = [&](json message) {
+    if (channel) events.send_channel(*channel, message);
+  };
+  std::string bytes;
+  auto failed = updater::make_curl_downloader()->get(
+      release.url, bytes,
+      [&](std::optional<std::uint64_t> length) {
+        json data = json::object();
+        if (length) data["contentLength"] = *length;
+        send(json{{"event", "Started"}, {"data", data}});
+      },
+      [&](std::size_t n) { send(json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); });
+  if (failed) return std::variant<std::string, std::string>(std::in_place_index<1>, *failed);
+  send(json{{"event", "Finished"}});
+  if (auto bad = updater::verify_signature(bytes, release.signature, pubkey))
+    return std::variant<std::string, std::string>(std::in_place_index<1>, *bad);
+  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(bytes));
+}
+
+std::optional<std::string> install_package(const std::string& bytes) {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "cannot find the running program: " + ec.message();
+  // After an earlier install the running file is no longer linked and the kernel marks its
+  // name; the program now lives under the plain name.
+  std::string path = exe.string();
+  static constexpr std::string_view deleted = " (deleted)";
+  if (path.ends_with(deleted)) path.resize(path.size() - deleted.size());
+  return updater::replace_file(path, bytes);
+}
+
+void check(const PluginCall& c) {
+  const std::string endpoint = deployment_text(c.shell.config, "updaterEndpoint");
+  const std::string version = c.shell.config.version;
+  c.shell.runtime.spawn([endpoint, version, reply = c.reply] {
+    std::string text;
+    if (auto failed = updater::make_curl_downloader()->get(endpoint, text))
+      return reply->send(CommandResult::failure(*failed));
+    auto parsed = updater::parse_manifest(text, updater::kPlatform, version);
+    if (auto* error = std::get_if<std::string>(&parsed)) return reply->send(CommandResult::failure(*error));
+    auto& release = std::get<std::optional<updater::Release>>(parsed);
+    if (!release) return reply->send(CommandResult::success(nullptr));
+    json metadata{{"currentVersion", version}, {"version", release->version}, {"date", release->pub_date},
+                  {"body", release->notes}, {"rawJson", release->raw}};
+    metadata["rid"] = pending_updates.add(*release);
+    reply->send(CommandResult::success(metadata));
+  });
+}
+
+// download, download_and_install and install of the update a check handed out.
+PluginHandler package_step(std::string command) {
+  return [command](const PluginCall& c) {
+    auto rid = integer_arg(c.args, c.name, "rid");
+    if (!rid) return c.answer(CommandResult::failure(rid.error()));
+    std::optional<long> channel;
+    if (command != "install") {
+      auto handler = value_arg(c.args, c.name, "onEvent");
+      if (!handler) return c.answer(CommandResult::failure(handler.error()));
+      channel = parse_channel_id(*handler.value());
+      if (!channel) return c.answer(CommandResult::failure(argument_error(c.name, "onEvent", "expected a channel")));
+    }
+    auto release = pending_updates.get(rid.value());
+    if (!release)
+      return c.answer(CommandResult::failure("resource id " + std::to_string(rid.value()) + " is invalid"));
+    const std::string pubkey = deployment_text(c.shell.config, "updaterPubkey");
+    EventHub& hub = c.shell.events;
+    c.shell.runtime.spawn([&hub, command, rid = rid.value(), channel, release = *release, pubkey, reply = c.reply] {
+      std::string bytes;
+      if (command == "install") {
+        auto saved = pending_updates.package(rid);
+        if (!saved) return reply->send(CommandResult::failure("the update has not been downloaded"));
+        bytes = std::move(*saved);
+      } else {
+        auto fetched = fetch_package(hub, channel, release, pubkey);
+        if (fetched.index() == 1) return reply->send(CommandResult::failure(std::get<1>(fetched)));
+        bytes = std::move(std::get<0>(fetched));
+      }
+      if (command == "download") {
+        pending_updates.set_package(rid, std::move(bytes));
+        return reply->send(CommandResult::success());
+      }
+      auto failed = install_package(bytes);
+      reply->send(failed ? CommandResult::failure(*failed) : CommandResult::success());
+    });
+  };
+}
+
+}  // namespace
+
+const CommandTable& updater_commands() {
+  static const CommandTable table = {
+      {"check", check},
+      {"download", package_step("download")},
+      {"download_and_install", package_step("download_and_install")},
+      {"install", package_step("install")},
+  };
+  return table;
+}
+
+}  // namespace zorv::shell
