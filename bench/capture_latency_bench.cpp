@@ -91,8 +91,8 @@ struct LiveCapture {
 
   bool start(benchmark::State& state, CaptureOptions options) {
     zorv::CommandResult started = controller.start(options, watch);
-    if (!started.ok) {
-      state.SkipWithError(("start_capture: " + started.error).c_str());
+    if (!started) {
+      state.SkipWithError(("start_capture: " + started.error()).c_str());
       return false;
     }
     // The first batches after start (and the model load) are not what is measured.

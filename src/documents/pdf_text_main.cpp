@@ -42,9 +42,10 @@ bool write_all(int fd, const char* data, std::size_t size) {
 int main() {
   std::string bytes;
   if (!read_all(STDIN_FILENO, bytes)) return 2;
-  const zorv::documents::PdfText result = zorv::documents::pdf_text_in_process(bytes);
-  const char status = result.ok ? zorv::documents::pdf_helper::kText : zorv::documents::pdf_helper::kError;
-  if (!write_all(STDOUT_FILENO, &status, 1) || !write_all(STDOUT_FILENO, result.text.data(), result.text.size())) {
+  const auto result = zorv::documents::pdf_text_in_process(bytes);
+  const char status = result ? zorv::documents::pdf_helper::kText : zorv::documents::pdf_helper::kError;
+  const std::string& text = result ? result.value() : result.error();
+  if (!write_all(STDOUT_FILENO, &status, 1) || !write_all(STDOUT_FILENO, text.data(), text.size())) {
     return 2;
   }
   return 0;

@@ -17,7 +17,7 @@ bool read_strings(const std::string& name, const json& args, const std::vector<c
   for (const char* key : keys) {
     auto value = string_arg(args, name, key);
     if (!value) {
-      reply->send(CommandResult::failure(value.error()));
+      reply->send(fail(value.error()));
       return false;
     }
     out.push_back(std::move(value).value());
@@ -40,9 +40,9 @@ Handler sync_strings(std::initializer_list<const char*> keys, Body body) {
 void run_on_pool(const TaskRunner& tasks, const shell::ReplyPtr& reply, const char* prefix,
                  std::function<CommandResult()> body) {
   tasks.spawn([tasks, reply, prefix, body = std::move(body)] {
-    CommandResult result = CommandResult::failure(prefix);
+    CommandResult result = fail(prefix);
     const std::string abnormal = tasks.run_blocking([&] { result = body(); });
-    reply->send(abnormal.empty() ? result : CommandResult::failure(prefix + abnormal));
+    reply->send(abnormal.empty() ? result : CommandResult(fail(prefix + abnormal)));
   });
 }
 
@@ -74,15 +74,15 @@ const std::map<std::string, Handler>& handlers() {
          tasks.spawn([name, args, reply, &b, tasks] {
            std::vector<std::string> v;
            if (!read_strings(name, args, {"name", "dataB64"}, v, reply)) return;
-           CommandResult result = CommandResult::failure("解析失败：");
+           CommandResult result = fail("解析失败：");
            const std::string abnormal = tasks.run_blocking([&] { result = b.extract_document_text(v[0], v[1]); });
-           reply->send(abnormal.empty() ? result : CommandResult::failure("解析失败：" + abnormal));
+           reply->send(abnormal.empty() ? result : CommandResult(fail("解析失败：" + abnormal)));
          });
        }},
       {"capture_device_changed",
        [](const std::string&, const json&, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
           const TaskRunner& tasks) {
-         tasks.spawn([reply, &b] { reply->send(CommandResult::success(b.capture_device_changed())); });
+         tasks.spawn([reply, &b] { reply->send(CommandResult(b.capture_device_changed())); });
        }},
   };
   return table;

@@ -45,35 +45,35 @@ std::string_view trim_white_space(std::string_view value) {
 }
 
 CommandResult SecretStore::get(const std::string& name) {
-  if (!is_secret_name(name)) return CommandResult::failure("Unknown secret name: " + name);
+  if (!is_secret_name(name)) return fail("Unknown secret name: " + name);
   std::string message;
   auto entry = open_entry(store_, name, message);
-  if (!entry) return CommandResult::failure(message);
+  if (!entry) return fail(message);
   CredentialOutcome read = entry->read_password();
   switch (read.kind) {
-    case CredentialOutcome::Kind::Ok: return CommandResult::success(std::move(read.text));
-    case CredentialOutcome::Kind::NoEntry: return CommandResult::success(nullptr);
+    case CredentialOutcome::Kind::Ok: return CommandResult(std::move(read.text));
+    case CredentialOutcome::Kind::NoEntry: return CommandResult(nullptr);
     case CredentialOutcome::Kind::Error: break;
   }
-  return CommandResult::failure("Keyring read error: " + read.text);
+  return fail("Keyring read error: " + read.text);
 }
 
 CommandResult SecretStore::set(const std::string& name, const std::string& value) {
-  if (!is_secret_name(name)) return CommandResult::failure("Unknown secret name: " + name);
+  if (!is_secret_name(name)) return fail("Unknown secret name: " + name);
   const std::string_view trimmed = trim_white_space(value);
   std::string message;
   auto entry = open_entry(store_, name, message);
-  if (!entry) return CommandResult::failure(message);
+  if (!entry) return fail(message);
   if (!trimmed.empty()) {
     CredentialOutcome written = entry->set_password(std::string(trimmed));
     if (written.kind == CredentialOutcome::Kind::Error)
-      return CommandResult::failure("Keyring write error: " + written.text);
-    return CommandResult::success(nullptr);
+      return fail("Keyring write error: " + written.text);
+    return CommandResult(nullptr);
   }
   CredentialOutcome deleted = entry->delete_credential();
   if (deleted.kind == CredentialOutcome::Kind::Error)
-    return CommandResult::failure("Keyring delete error: " + deleted.text);
-  return CommandResult::success(nullptr);
+    return fail("Keyring delete error: " + deleted.text);
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv::records

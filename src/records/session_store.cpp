@@ -46,21 +46,21 @@ std::optional<std::filesystem::path> SessionStore::sessions_dir(std::string& err
 }
 
 CommandResult SessionStore::save(const std::string& id, const std::string& json) {
-  if (!is_session_id(id)) return CommandResult::failure("Invalid session id: " + id);
-  if (!is_single_json_value(json)) return CommandResult::failure("Session must be valid JSON");
+  if (!is_session_id(id)) return fail("Invalid session id: " + id);
+  if (!is_single_json_value(json)) return fail("Session must be valid JSON");
   std::string error;
   const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
-  if (auto saved = replace_file_durably(*dir / (id + ".json"), json); !saved) return CommandResult::failure(saved.error());
-  return CommandResult::success(nullptr);
+  if (!dir) return fail(error);
+  if (auto saved = replace_file_durably(*dir / (id + ".json"), json); !saved) return fail(saved.error());
+  return CommandResult(nullptr);
 }
 
 CommandResult SessionStore::list() {
   std::string error;
   const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
+  if (!dir) return fail(error);
   DIR* listing = ::opendir(dir->c_str());
-  if (!listing) return CommandResult::failure("Read dir failed: " + system_description(errno));
+  if (!listing) return fail("Read dir failed: " + system_description(errno));
 
   nlohmann::json texts = nlohmann::json::array();
   while (const dirent* entry = ::readdir(listing)) {
@@ -71,18 +71,18 @@ CommandResult SessionStore::list() {
     texts.push_back(std::move(content.value()));
   }
   ::closedir(listing);
-  return CommandResult::success(std::move(texts));
+  return CommandResult(std::move(texts));
 }
 
 CommandResult SessionStore::remove(const std::string& id) {
-  if (!is_session_id(id)) return CommandResult::failure("Invalid session id: " + id);
+  if (!is_session_id(id)) return fail("Invalid session id: " + id);
   std::string error;
   const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
+  if (!dir) return fail(error);
   const std::filesystem::path record = *dir / (id + ".json");
   if (::unlink(record.c_str()) != 0 && errno != ENOENT)
-    return CommandResult::failure("Delete failed: " + system_description(errno));
-  return CommandResult::success(nullptr);
+    return fail("Delete failed: " + system_description(errno));
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv::records

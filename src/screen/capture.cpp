@@ -72,13 +72,13 @@ CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t
   WindowHandle window = 0;
   if (auto image = try_foreground_window(desktop, own_process_id, window)) {
     auto picture = encode_screenshot(*image);
-    if (!picture) return CommandResult::failure(picture.error());
+    if (!picture) return fail(picture.error());
     const auto title = desktop.title(window);
-    return CommandResult::success(result_json(picture.value(), "window", title ? title.value() : ""));
+    return CommandResult(result_json(picture.value(), "window", title ? title.value() : ""));
   }
 
   const auto monitor = choose_monitor(desktop, capture_point(desktop, main_window));
-  if (!monitor) return CommandResult::failure(monitor.error());
+  if (!monitor) return fail(monitor.error());
 
   // A window that was already hidden stays hidden; one whose state cannot be read is left alone.
   const bool hidden = main_window.exists() && main_window.is_visible().value_or(false);
@@ -91,11 +91,11 @@ CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t
     return desktop.capture_monitor(monitor.value());
   }();
 
-  if (!image) return CommandResult::failure("截图失败：" + image.error());
-  if (is_blank_image(image.value())) return CommandResult::failure("截到的画面是空白的");
+  if (!image) return fail("截图失败：" + image.error());
+  if (is_blank_image(image.value())) return fail("截到的画面是空白的");
   auto picture = encode_screenshot(image.value());
-  if (!picture) return CommandResult::failure(picture.error());
-  return CommandResult::success(result_json(picture.value(), "screen", ""));
+  if (!picture) return fail(picture.error());
+  return CommandResult(result_json(picture.value(), "screen", ""));
 }
 
 }  // namespace zorv::screen

@@ -41,7 +41,7 @@ class ScriptReply : public Reply {
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))),
         main_thread_(main_thread) {}
   ~ScriptReply() override {
-    if (!sent_.exchange(true)) answer(CommandResult::failure("the command ended without a reply"));
+    if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
     // The handles must be released on the main thread as well.
     WebKitScriptMessageReply* reply = reply_;
     JSCContext* context = context_;
@@ -86,7 +86,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread);
   char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
   if (!text) {
-    handle->send(CommandResult::failure("malformed call"));
+    handle->send(fail("malformed call"));
     return TRUE;
   }
   const std::string message(text);
@@ -319,25 +319,25 @@ void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
   const bool embedded = uri && std::string(uri).starts_with(std::string(kPageOrigin) + "/");
   auto call = parse_page_call(text);
   if (!call) {
-    reply->send(CommandResult::failure(call.error()));
+    reply->send(fail(call.error()));
     return;
   }
   const std::string& name = call.value().name;
   if (!embedded) {
-    reply->send(CommandResult::failure(not_allowed_message(name)));
+    reply->send(fail(not_allowed_message(name)));
     return;
   }
   run_guarded(reply, [&] {
     if (name.starts_with("plugin:")) {
       if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
-        reply->send(CommandResult::failure(not_allowed_message(name)));
+        reply->send(fail(not_allowed_message(name)));
         return;
       }
       handle_plugin(name, call.value().args, reply);
       return;
     }
     Call own{name, std::move(call.value().args), reply, window.get()};
-    if (!command_handler || !command_handler(app, own)) reply->send(CommandResult::failure(not_found_message(name)));
+    if (!command_handler || !command_handler(app, own)) reply->send(fail(not_found_message(name)));
   });
 }
 

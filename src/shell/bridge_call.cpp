@@ -18,9 +18,9 @@ void run_guarded(const ReplyPtr& reply, const std::function<void()>& body) {
   try {
     body();
   } catch (const std::exception& e) {
-    reply->send(CommandResult::failure(e.what()));
+    reply->send(fail(e.what()));
   } catch (...) {
-    reply->send(CommandResult::failure("the command failed unexpectedly"));
+    reply->send(fail("the command failed unexpectedly"));
   }
 }
 

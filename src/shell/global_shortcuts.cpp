@@ -157,27 +157,27 @@ std::optional<CommandResult> GlobalShortcuts::handle(const std::string& command,
   std::string error;
   if (command == "register") {
     auto shortcuts = read_list(args, name, error);
-    if (!shortcuts) return CommandResult::failure(error);
-    if (!args.contains("handler")) return CommandResult::failure(missing_key_error(name, "handler"));
+    if (!shortcuts) return fail(error);
+    if (!args.contains("handler")) return fail(missing_key_error(name, "handler"));
     auto channel = parse_channel_id(args.at("handler"));
     if (!channel)
-      return CommandResult::failure(
+      return fail(
           argument_error(name, "handler", json_type_mismatch(args.at("handler"), "a channel")));
     auto failed = register_shortcuts(*shortcuts, *channel);
-    return failed ? CommandResult::failure(*failed) : CommandResult::success();
+    return failed ? fail(*failed) : CommandResult(nullptr);
   }
   if (command == "unregister") {
     auto shortcuts = read_list(args, name, error);
-    if (!shortcuts) return CommandResult::failure(error);
+    if (!shortcuts) return fail(error);
     auto failed = unregister_shortcuts(*shortcuts);
-    return failed ? CommandResult::failure(*failed) : CommandResult::success();
+    return failed ? fail(*failed) : CommandResult(nullptr);
   }
   if (command == "is_registered") {
     auto shortcut = string_arg(args, name, "shortcut");
-    if (!shortcut) return CommandResult::failure(shortcut.error());
+    if (!shortcut) return fail(shortcut.error());
     auto answer = is_registered(shortcut.value());
-    if (auto* message = std::get_if<std::string>(&answer)) return CommandResult::failure(*message);
-    return CommandResult::success(std::get<bool>(answer));
+    if (auto* message = std::get_if<std::string>(&answer)) return fail(*message);
+    return CommandResult(std::get<bool>(answer));
   }
   return std::nullopt;
 }

@@ -6,13 +6,13 @@ namespace zorv::shell {
 
 const CommandTable& app_commands() {
   static const CommandTable table = {
-      {"version", now([](const PluginCall& c) { return CommandResult::success(c.shell.config.version); })},
-      {"identifier", now([](const PluginCall& c) { return CommandResult::success(c.shell.config.identifier); })},
-      {"framework_version", now([](const PluginCall& c) { return CommandResult::success(c.shell.config.version); })},
-      {"bundle_type", now([](const PluginCall&) { return CommandResult::success("deb"); })},
-      {"supports_multiple_windows", now([](const PluginCall&) { return CommandResult::success(false); })},
-      {"register_listener", now([](const PluginCall&) { return CommandResult::success(); })},
-      {"remove_listener", now([](const PluginCall&) { return CommandResult::success(); })},
+      {"version", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.version); })},
+      {"identifier", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.identifier); })},
+      {"framework_version", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.version); })},
+      {"bundle_type", now([](const PluginCall&) -> CommandResult { return CommandResult("deb"); })},
+      {"supports_multiple_windows", now([](const PluginCall&) -> CommandResult { return CommandResult(false); })},
+      {"register_listener", now([](const PluginCall&) -> CommandResult { return CommandResult(nullptr); })},
+      {"remove_listener", now([](const PluginCall&) -> CommandResult { return CommandResult(nullptr); })},
   };
   return table;
 }

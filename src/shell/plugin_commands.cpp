@@ -31,9 +31,9 @@ void App::Impl::handle_plugin(const std::string& name, const nlohmann::json& arg
   split_plugin_command(name, plugin, command);
   const auto& tables = plugin_command_tables();
   const auto table = plugins.contains(plugin) ? tables.find(plugin) : tables.end();
-  if (table == tables.end()) return reply->send(CommandResult::failure(not_found_message(name)));
+  if (table == tables.end()) return reply->send(fail(not_found_message(name)));
   const auto handler = table->second->find(command);
-  if (handler == table->second->end()) return reply->send(CommandResult::failure(not_found_message(name)));
+  if (handler == table->second->end()) return reply->send(fail(not_found_message(name)));
   handler->second(PluginCall{*this, name, args, reply});
 }
 

@@ -7,27 +7,27 @@ namespace {
 
 CommandResult emit(const PluginCall& c) {
   auto event = string_arg(c.args, c.name, "event");
-  if (!event) return CommandResult::failure(event.error());
+  if (!event) return fail(event.error());
   c.shell.events.emit(event.value(), c.args.value("payload", nlohmann::json(nullptr)));
-  return CommandResult::success();
+  return CommandResult(nullptr);
 }
 
 }  // namespace
 
 const CommandTable& event_commands() {
   static const CommandTable table = {
-      {"listen", now([](const PluginCall& c) {
+      {"listen", now([](const PluginCall& c) -> CommandResult {
          auto event = string_arg(c.args, c.name, "event");
-         if (!event) return CommandResult::failure(event.error());
-         return CommandResult::success(c.shell.events.add_listener(event.value()));
+         if (!event) return fail(event.error());
+         return CommandResult(c.shell.events.add_listener(event.value()));
        })},
-      {"unlisten", now([](const PluginCall& c) {
+      {"unlisten", now([](const PluginCall& c) -> CommandResult {
          auto event = string_arg(c.args, c.name, "event");
-         if (!event) return CommandResult::failure(event.error());
+         if (!event) return fail(event.error());
          auto id = integer_arg(c.args, c.name, "eventId");
-         if (!id) return CommandResult::failure(id.error());
+         if (!id) return fail(id.error());
          c.shell.events.remove_listener(event.value(), id.value());
-         return CommandResult::success();
+         return CommandResult(nullptr);
        })},
       {"emit", now(emit)},
       // There is one window, so an event sent to a target reaches the same listeners.

@@ -7,7 +7,7 @@ namespace zorv::shell {
 namespace {
 
 PluginHandler shortcuts(const char* command) {
-  return now([command](const PluginCall& c) {
+  return now([command](const PluginCall& c) -> CommandResult {
     App::Impl& shell = c.shell;
     if (!shell.global_shortcuts)
       shell.global_shortcuts = std::make_unique<GlobalShortcuts>(

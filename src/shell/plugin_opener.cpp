@@ -15,30 +15,30 @@ CommandResult launch(const std::string& uri) {
   if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
     std::string message = error ? error->message : "failed to open the address";
     if (error) g_error_free(error);
-    return CommandResult::failure(message);
+    return fail(message);
   }
-  return CommandResult::success();
+  return CommandResult(nullptr);
 }
 
 }  // namespace
 
 const CommandTable& opener_commands() {
   static const CommandTable table = {
-      {"open_url", now([](const PluginCall& c) {
+      {"open_url", now([](const PluginCall& c) -> CommandResult {
          auto url = string_arg(c.args, c.name, "url");
-         if (!url) return CommandResult::failure(url.error());
+         if (!url) return fail(url.error());
          if (!c.shell.config.opener_scope.allows(url.value()))
-           return CommandResult::failure("Not allowed to open url " + url.value());
+           return fail("Not allowed to open url " + url.value());
          return launch(url.value());
        })},
       // Opens the folder holding an existing file or folder in the file manager.
-      {"reveal_item_in_dir", now([](const PluginCall& c) {
+      {"reveal_item_in_dir", now([](const PluginCall& c) -> CommandResult {
          auto path = string_arg(c.args, c.name, "path");
-         if (!path) return CommandResult::failure(path.error());
+         if (!path) return fail(path.error());
          const std::filesystem::path item(path.value());
          std::error_code ec;
          if (!item.is_absolute() || !std::filesystem::exists(item, ec))
-           return CommandResult::failure("no such file or folder: " + path.value());
+           return fail("no such file or folder: " + path.value());
          GFile* folder = g_file_new_for_path(item.parent_path().c_str());
          char* uri = g_file_get_uri(folder);
          CommandResult result = launch(uri);

@@ -17,7 +17,7 @@ void remember_command_line(int argc, char** argv) { saved_argv.assign(argv, argv
 
 const CommandTable& process_commands() {
   static const CommandTable table = {
-      {"restart", now([](const PluginCall& c) {
+      {"restart", now([](const PluginCall& c) -> CommandResult {
          c.shell.save_state_and_stores();
          if (!saved_argv.empty()) {
            std::vector<char*> argv;
@@ -25,7 +25,7 @@ const CommandTable& process_commands() {
            argv.push_back(nullptr);
            execv("/proc/self/exe", argv.data());
          }
-         return CommandResult::failure("failed to restart the program");
+         return fail("failed to restart the program");
        })},
   };
   return table;

@@ -9,11 +9,11 @@ namespace zorv::shell {
 namespace {
 
 CommandResult from(const std::variant<nlohmann::json, std::string>& v) {
-  if (auto* message = std::get_if<std::string>(&v)) return CommandResult::failure(*message);
-  return CommandResult::success(std::get<nlohmann::json>(v));
+  if (auto* message = std::get_if<std::string>(&v)) return fail(*message);
+  return CommandResult(std::get<nlohmann::json>(v));
 }
 CommandResult from(const std::optional<std::string>& error) {
-  return error ? CommandResult::failure(*error) : CommandResult::success();
+  return error ? fail(*error) : CommandResult(nullptr);
 }
 
 // "autoSave": true (the default, 100 ms), false (off), or a delay in milliseconds.
@@ -27,22 +27,22 @@ int auto_save_delay(const nlohmann::json& args) {
 
 CommandResult load(const PluginCall& c) {
   auto path = string_arg(c.args, c.name, "path");
-  if (!path) return CommandResult::failure(path.error());
+  if (!path) return fail(path.error());
   StoreRegistry& stores = *c.shell.stores;
   // A handle whose file could never be saved would fail every later save: refuse it here.
   if (auto checked = check_store_path(stores.folder(), path.value()); !checked)
-    return CommandResult::failure(argument_error(c.name, "path", checked.error()));
+    return fail(argument_error(c.name, "path", checked.error()));
   auto rid = stores.load(path.value(), c.args.value("defaults", nlohmann::json::object()), auto_save_delay(c.args));
-  if (auto* message = std::get_if<std::string>(&rid)) return CommandResult::failure(*message);
-  return CommandResult::success(std::get<long>(rid));
+  if (auto* message = std::get_if<std::string>(&rid)) return fail(*message);
+  return CommandResult(std::get<long>(rid));
 }
 
 // A command on an open store: its resource id comes first.
 template <class Body>
 PluginHandler on_store(Body body) {
-  return now([body](const PluginCall& c) {
+  return now([body](const PluginCall& c) -> CommandResult {
     auto rid = integer_arg(c.args, c.name, "rid");
-    if (!rid) return CommandResult::failure(rid.error());
+    if (!rid) return fail(rid.error());
     return body(*c.shell.stores, rid.value(), c);
   });
 }
@@ -50,9 +50,9 @@ PluginHandler on_store(Body body) {
 // The same with a key after the resource id.
 template <class Body>
 PluginHandler on_key(Body body) {
-  return on_store([body](StoreRegistry& stores, long rid, const PluginCall& c) {
+  return on_store([body](StoreRegistry& stores, long rid, const PluginCall& c) -> CommandResult {
     auto key = string_arg(c.args, c.name, "key");
-    if (!key) return CommandResult::failure(key.error());
+    if (!key) return fail(key.error());
     return body(stores, rid, key.value(), c);
   });
 }
@@ -63,25 +63,25 @@ const CommandTable& store_commands() {
   using S = StoreRegistry;
   static const CommandTable table = {
       {"load", now(load)},
-      {"get_store", now([](const PluginCall& c) {
+      {"get_store", now([](const PluginCall& c) -> CommandResult {
          auto path = string_arg(c.args, c.name, "path");
-         if (!path) return CommandResult::failure(path.error());
+         if (!path) return fail(path.error());
          return from(c.shell.stores->get_store(path.value()));
        })},
-      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) { return from(s.get(rid, key)); })},
-      {"set", on_key([](S& s, long rid, const std::string& key, const PluginCall& c) {
+      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.get(rid, key)); })},
+      {"set", on_key([](S& s, long rid, const std::string& key, const PluginCall& c) -> CommandResult {
          return from(s.set(rid, key, c.args.value("value", nlohmann::json(nullptr))));
        })},
-      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) { return from(s.has(rid, key)); })},
-      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) { return from(s.remove(rid, key)); })},
-      {"clear", on_store([](S& s, long rid, const PluginCall&) { return from(s.clear(rid)); })},
-      {"reset", on_store([](S& s, long rid, const PluginCall&) { return from(s.reset(rid)); })},
-      {"keys", on_store([](S& s, long rid, const PluginCall&) { return from(s.keys(rid)); })},
-      {"values", on_store([](S& s, long rid, const PluginCall&) { return from(s.values(rid)); })},
-      {"entries", on_store([](S& s, long rid, const PluginCall&) { return from(s.entries(rid)); })},
-      {"length", on_store([](S& s, long rid, const PluginCall&) { return from(s.length(rid)); })},
-      {"reload", on_store([](S& s, long rid, const PluginCall&) { return from(s.reload(rid)); })},
-      {"save", on_store([](S& s, long rid, const PluginCall&) { return from(s.save(rid)); })},
+      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.has(rid, key)); })},
+      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.remove(rid, key)); })},
+      {"clear", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.clear(rid)); })},
+      {"reset", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.reset(rid)); })},
+      {"keys", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.keys(rid)); })},
+      {"values", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.values(rid)); })},
+      {"entries", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.entries(rid)); })},
+      {"length", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.length(rid)); })},
+      {"reload", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.reload(rid)); })},
+      {"save", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.save(rid)); })},
   };
   return table;
 }
@@ -89,11 +89,11 @@ const CommandTable& store_commands() {
 // plugin:resources — the page lets go of a handle; for this program those are open stores.
 const CommandTable& resources_commands() {
   static const CommandTable table = {
-      {"close", now([](const PluginCall& c) {
+      {"close", now([](const PluginCall& c) -> CommandResult {
          auto rid = integer_arg(c.args, c.name, "rid");
-         if (!rid) return CommandResult::failure(rid.error());
+         if (!rid) return fail(rid.error());
          c.shell.stores->close(rid.value());
-         return CommandResult::success();
+         return CommandResult(nullptr);
        })},
   };
   return table;

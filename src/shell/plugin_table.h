@@ -36,11 +36,11 @@ PluginHandler now(Body body) {
 // A fallible value as the command's answer.
 template <class T>
 CommandResult answer_from(Result<T> result) {
-  if (!result) return CommandResult::failure(result.error());
-  return CommandResult::success(std::move(result).value());
+  if (!result) return fail(result.error());
+  return CommandResult(std::move(result).value());
 }
 inline CommandResult answer_from(Result<void> result) {
-  return result ? CommandResult::success() : CommandResult::failure(result.error());
+  return result ? CommandResult(nullptr) : CommandResult(fail(result.error()));
 }
 
 const CommandTable& app_commands();

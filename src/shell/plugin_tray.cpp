@@ -13,8 +13,8 @@ const CommandTable& tray_commands() {
     // Where no tray host shows the icon, hiding the window would leave no way back to it.
     t.emplace("is_shown", now([](const PluginCall& c) {
                 auto id = string_arg(c.args, c.name, "id");
-                if (!id) return CommandResult::failure(id.error());
-                return CommandResult::success(id.value() == kTrayId && c.shell.tray.is_shown());
+                if (!id) return CommandResult(fail(id.error()));
+                return CommandResult(id.value() == kTrayId && c.shell.tray.is_shown());
               }));
     return t;
   }();

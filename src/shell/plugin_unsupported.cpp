@@ -7,8 +7,8 @@ namespace zorv::shell {
 CommandTable refusing(std::initializer_list<const char*> commands) {
   CommandTable table;
   for (const char* command : commands)
-    table.emplace(command, now([](const PluginCall& c) {
-                    return CommandResult::failure(c.name + " is not supported by this program");
+    table.emplace(command, now([](const PluginCall& c) -> CommandResult {
+                    return fail(c.name + " is not supported by this program");
                   }));
   return table;
 }

@@ -59,15 +59,15 @@ void check(const PluginCall& c) {
   c.shell.runtime.spawn([endpoint, version, reply = c.reply] {
     std::string text;
     if (auto failed = updater::make_curl_downloader()->get(endpoint, text))
-      return reply->send(CommandResult::failure(*failed));
+      return reply->send(fail(*failed));
     auto parsed = updater::parse_manifest(text, updater::kPlatform, version);
-    if (auto* error = std::get_if<std::string>(&parsed)) return reply->send(CommandResult::failure(*error));
+    if (auto* error = std::get_if<std::string>(&parsed)) return reply->send(fail(*error));
     auto& release = std::get<std::optional<updater::Release>>(parsed);
-    if (!release) return reply->send(CommandResult::success(nullptr));
+    if (!release) return reply->send(CommandResult(nullptr));
     json metadata{{"currentVersion", version}, {"version", release->version}, {"date", release->pub_date},
                   {"body", release->notes}, {"rawJson", release->raw}};
     metadata["rid"] = pending_updates.add(*release);
-    reply->send(CommandResult::success(metadata));
+    reply->send(CommandResult(metadata));
   });
 }
 
@@ -75,36 +75,36 @@ void check(const PluginCall& c) {
 PluginHandler package_step(std::string command) {
   return [command](const PluginCall& c) {
     auto rid = integer_arg(c.args, c.name, "rid");
-    if (!rid) return c.answer(CommandResult::failure(rid.error()));
+    if (!rid) return c.answer(fail(rid.error()));
     std::optional<long> channel;
     if (command != "install") {
       auto handler = value_arg(c.args, c.name, "onEvent");
-      if (!handler) return c.answer(CommandResult::failure(handler.error()));
+      if (!handler) return c.answer(fail(handler.error()));
       channel = parse_channel_id(*handler.value());
-      if (!channel) return c.answer(CommandResult::failure(argument_error(c.name, "onEvent", "expected a channel")));
+      if (!channel) return c.answer(fail(argument_error(c.name, "onEvent", "expected a channel")));
     }
     auto release = pending_updates.get(rid.value());
     if (!release)
-      return c.answer(CommandResult::failure("resource id " + std::to_string(rid.value()) + " is invalid"));
+      return c.answer(fail("resource id " + std::to_string(rid.value()) + " is invalid"));
     const std::string pubkey = deployment_text(c.shell.config, "updaterPubkey");
     EventHub& hub = c.shell.events;
     c.shell.runtime.spawn([&hub, command, rid = rid.value(), channel, release = *release, pubkey, reply = c.reply] {
       std::string bytes;
       if (command == "install") {
         auto saved = pending_updates.package(rid);
-        if (!saved) return reply->send(CommandResult::failure("the update has not been downloaded"));
+        if (!saved) return reply->send(fail("the update has not been downloaded"));
         bytes = std::move(*saved);
       } else {
         auto fetched = fetch_package(hub, channel, release, pubkey);
-        if (fetched.index() == 1) return reply->send(CommandResult::failure(std::get<1>(fetched)));
+        if (fetched.index() == 1) return reply->send(fail(std::get<1>(fetched)));
         bytes = std::move(std::get<0>(fetched));
       }
       if (command == "download") {
         pending_updates.set_package(rid, std::move(bytes));
-        return reply->send(CommandResult::success());
+        return reply->send(CommandResult(nullptr));
       }
       auto failed = install_package(bytes);
-      reply->send(failed ? CommandResult::failure(*failed) : CommandResult::success());
+      reply->send(failed ? fail(*failed) : CommandResult(nullptr));
     });
   };
 }

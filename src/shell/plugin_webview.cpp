@@ -9,9 +9,9 @@ using nlohmann::json;
 
 template <class Query>
 PluginHandler on_view(Query query) {
-  return now([query](const PluginCall& c) {
-    if (!c.shell.view) return CommandResult::failure("the web view is gone");
-    return CommandResult::success(query(c.shell));
+  return now([query](const PluginCall& c) -> CommandResult {
+    if (!c.shell.view) return fail("the web view is gone");
+    return CommandResult(query(c.shell));
   });
 }
 

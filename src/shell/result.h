@@ -26,8 +26,11 @@ class [[nodiscard]] Result {
   const T& value() const& { return std::get<0>(state_); }
   T& value() & { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
-  // Only on a failure.
-  const std::string& error() const { return std::get<1>(state_); }
+  // The message of a failure; empty on success.
+  const std::string& error() const {
+    static const std::string none;
+    return ok() ? none : std::get<1>(state_);
+  }
 
  private:
   std::variant<T, std::string> state_;

@@ -29,21 +29,21 @@ CaptureController::~CaptureController() {
 CommandResult CaptureController::start(const CaptureOptions& options, std::shared_ptr<AudioEventSink> sink) {
   // Held for the whole start, so a concurrent start or status query waits for its outcome.
   std::lock_guard lock(mutex_);
-  if (poisoned_) return CommandResult::failure(kPoisonedLockMessage);
+  if (poisoned_) return fail(kPoisonedLockMessage);
   try {
     return start_locked(options, sink);
   } catch (const std::exception& e) {
     poisoned_ = true;
-    return CommandResult::failure(e.what());
+    return fail(e.what());
   } catch (...) {
     poisoned_ = true;
-    return CommandResult::failure("unknown failure");
+    return fail("unknown failure");
   }
 }
 
 CommandResult CaptureController::start_locked(const CaptureOptions& options,
                                               const std::shared_ptr<AudioEventSink>& sink) {
-  if (state_) return CommandResult::failure("已经在采集中");
+  if (state_) return fail("已经在采集中");
 
   CaptureState opened;
   std::vector<std::string> device_lines;
@@ -53,13 +53,13 @@ CommandResult CaptureController::start_locked(const CaptureOptions& options,
     if (!wanted) continue;
     if (auto error = open_source(source, sink, opened, device_lines)) {
       close_and_detach(opened);
-      return CommandResult::failure(*error);
+      return fail(*error);
     }
   }
-  if (device_lines.empty()) return CommandResult::failure("没有选择任何声道");
+  if (device_lines.empty()) return fail("没有选择任何声道");
 
   state_ = std::move(opened);
-  return CommandResult::success({{"devices", device_lines}});
+  return CommandResult(nlohmann::ordered_json{{"devices", device_lines}});
 }
 
 std::optional<std::string> CaptureController::open_source(AudioSource source,
@@ -113,12 +113,12 @@ CommandResult CaptureController::stop() {
   std::optional<CaptureState> taken;
   {
     std::lock_guard lock(mutex_);
-    if (poisoned_) return CommandResult::failure(kPoisonedLockMessage);
+    if (poisoned_) return fail(kPoisonedLockMessage);
     taken.swap(state_);
   }
   // Closing and joining happen outside the lock: a status query need not wait for the final flush.
   if (taken) close_and_join(*taken);
-  return CommandResult::success();
+  return CommandResult(nullptr);
 }
 
 bool CaptureController::is_capturing() {

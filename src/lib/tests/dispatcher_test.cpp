@@ -34,14 +34,14 @@ struct FakeBodies : CommandBodies {
     return note("capture_screen");
   }
   CommandResult extract_document_text(const std::string& n, const std::string& d) override {
-    return CommandResult::failure("body " + n + " " + d);
+    return fail("body " + n + " " + d);
   }
   bool capture_device_changed() override { return true; }
   bool screen_throws = false;
 
   CommandResult note(std::string call) {
     calls.push_back(call);
-    return CommandResult::success(call);
+    return CommandResult(call);
   }
 };
 
@@ -71,7 +71,7 @@ struct DispatchTest : ::testing::Test {
     auto [handled, answers] = call(name, args);
     EXPECT_TRUE(handled);
     EXPECT_EQ(answers.size(), 1u);
-    return answers.empty() || answers[0].ok ? "" : answers[0].error;
+    return answers.empty() || answers[0].ok() ? "" : answers[0].error();
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(DispatchTest, DocumentDataKeyIsSpelledExactly) {
 TEST_F(DispatchTest, ExtraKeysAreIgnoredAndArgumentsArriveInOrder) {
   auto [handled, answers] = call("set_secret", {{"value", "k"}, {"name", "groq"}, {"extra", 1}});
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].value, "set_secret groq=k");
+  EXPECT_EQ(answers[0].value(), "set_secret groq=k");
   call("start_capture");  // no options at all: the body applies the defaults
   EXPECT_EQ(bodies.calls.back(), "start_capture {}");
 }
@@ -123,13 +123,13 @@ TEST_F(DispatchTest, ExtraKeysAreIgnoredAndArgumentsArriveInOrder) {
 TEST_F(DispatchTest, AsynchronousCommandsReplyFromTheRuntime) {
   auto [handled, answers] = call("capture_device_changed");
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].value, true);
+  EXPECT_EQ(answers[0].value(), true);
   EXPECT_EQ(spawned, 1);
 
   bodies.screen_throws = true;
   auto [h2, failed] = call("capture_screen");
   ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].error, "截图失败：task panicked: boom");
+  EXPECT_EQ(failed[0].error(), "截图失败：task panicked: boom");
 }
 
 struct FakeWindow : shell::AppWindow {
@@ -163,16 +163,16 @@ struct FakeWindow : shell::AppWindow {
 
 TEST(ToggleVisibility, HidesThenShowsAndFocusesOnlyAfterASuccessfulShow) {
   FakeWindow w;
-  EXPECT_TRUE(toggle_visibility(w).ok);
-  EXPECT_TRUE(toggle_visibility(w).ok);
+  EXPECT_TRUE(toggle_visibility(w).ok());
+  EXPECT_TRUE(toggle_visibility(w).ok());
   EXPECT_EQ(w.steps, (std::vector<std::string>{"hide", "show", "focus"}));
 
   w.visible = false;
   w.steps.clear();
   w.show_error = "cannot map window";
   const CommandResult r = toggle_visibility(w);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "cannot map window");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "cannot map window");
   EXPECT_EQ(w.steps, (std::vector<std::string>{"show"}));
 }
 

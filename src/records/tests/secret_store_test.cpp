@@ -68,31 +68,31 @@ TEST_F(SecretStoreTest, RefusesNamesOutsideTheListWithoutTouchingTheStore) {
   for (const auto& name : names) {
     const std::string expected = "Unknown secret name: " + name;
     const CommandResult get = secrets.get(name);
-    EXPECT_FALSE(get.ok);
-    EXPECT_EQ(get.error, expected);
+    EXPECT_FALSE(get.ok());
+    EXPECT_EQ(get.error(), expected);
     const CommandResult set = secrets.set(name, "value");
-    EXPECT_FALSE(set.ok);
-    EXPECT_EQ(set.error, expected);
+    EXPECT_FALSE(set.ok());
+    EXPECT_EQ(set.error(), expected);
   }
-  EXPECT_EQ(secrets.set("", "v").error, "Unknown secret name: ");
+  EXPECT_EQ(secrets.set("", "v").error(), "Unknown secret name: ");
   EXPECT_EQ(fake.opened, 0);
   EXPECT_TRUE(fake.entries.empty());
 }
 
 TEST_F(SecretStoreTest, EveryAllowedNameRoundTripsUnderTheAppService) {
   for (const std::string name : {"groq", "gemini", "openai", "deepseek", "siliconflow", "zorv_session"}) {
-    ASSERT_TRUE(secrets.set(name, "key-" + name).ok) << name;
+    ASSERT_TRUE(secrets.set(name, "key-" + name).ok()) << name;
     EXPECT_EQ(stored(name), "key-" + name);
     const CommandResult get = secrets.get(name);
-    ASSERT_TRUE(get.ok);
-    EXPECT_EQ(get.value, "key-" + name);
+    ASSERT_TRUE(get.ok());
+    EXPECT_EQ(get.value(), "key-" + name);
   }
 }
 
 TEST_F(SecretStoreTest, NeverSetNameReadsAsNull) {
   const CommandResult get = secrets.get("gemini");
-  ASSERT_TRUE(get.ok);
-  EXPECT_TRUE(get.value.is_null());
+  ASSERT_TRUE(get.ok());
+  EXPECT_TRUE(get.value().is_null());
 }
 
 TEST_F(SecretStoreTest, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
@@ -105,35 +105,35 @@ TEST_F(SecretStoreTest, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
       {"\xE2\x80\x8Bkey\xEF\xBB\xBF", "\xE2\x80\x8Bkey\xEF\xBB\xBF"},  // U+200B and U+FEFF are not White_Space
   };
   for (const auto& [value, expected] : cases) {
-    ASSERT_TRUE(secrets.set("openai", value).ok);
+    ASSERT_TRUE(secrets.set("openai", value).ok());
     EXPECT_EQ(stored("openai"), expected) << value;
-    EXPECT_EQ(secrets.get("openai").value, expected);
+    EXPECT_EQ(secrets.get("openai").value(), expected);
   }
 }
 
 TEST_F(SecretStoreTest, ValueThatTrimsToNothingDeletes) {
   for (const std::string value : {"", " \t ", "\xE3\x80\x80", "\n\xC2\xA0\r\n"}) {
-    ASSERT_TRUE(secrets.set("groq", "old").ok);
+    ASSERT_TRUE(secrets.set("groq", "old").ok());
     const CommandResult set = secrets.set("groq", value);
-    ASSERT_TRUE(set.ok) << set.error;
-    EXPECT_TRUE(set.value.is_null());
+    ASSERT_TRUE(set.ok()) << set.error();
+    EXPECT_TRUE(set.value().is_null());
     EXPECT_EQ(stored("groq"), std::nullopt);
-    EXPECT_TRUE(secrets.get("groq").value.is_null());
-    EXPECT_TRUE(secrets.set("groq", value).ok) << "deleting a missing entry succeeds";
+    EXPECT_TRUE(secrets.get("groq").value().is_null());
+    EXPECT_TRUE(secrets.set("groq", value).ok()) << "deleting a missing entry succeeds";
   }
 }
 
 TEST_F(SecretStoreTest, StoreFailuresCarryTheirDescription) {
   fake.read_error = "boom-r";
-  EXPECT_EQ(secrets.get("groq").error, "Keyring read error: boom-r");
+  EXPECT_EQ(secrets.get("groq").error(), "Keyring read error: boom-r");
   fake.write_error = "boom-w";
-  EXPECT_EQ(secrets.set("groq", "v").error, "Keyring write error: boom-w");
+  EXPECT_EQ(secrets.set("groq", "v").error(), "Keyring write error: boom-w");
   fake.delete_error = "boom-d";
-  EXPECT_EQ(secrets.set("groq", " ").error, "Keyring delete error: boom-d");
+  EXPECT_EQ(secrets.set("groq", " ").error(), "Keyring delete error: boom-d");
   fake.open_error = "no service";
-  EXPECT_EQ(secrets.get("groq").error, "Keyring error: no service");
-  EXPECT_EQ(secrets.set("groq", "v").error, "Keyring error: no service");
-  EXPECT_EQ(secrets.set("groq", "").error, "Keyring error: no service");
+  EXPECT_EQ(secrets.get("groq").error(), "Keyring error: no service");
+  EXPECT_EQ(secrets.set("groq", "v").error(), "Keyring error: no service");
+  EXPECT_EQ(secrets.set("groq", "").error(), "Keyring error: no service");
 }
 
 }  // namespace

@@ -133,12 +133,12 @@ class CaptureTest : public ::testing::Test {
 
   static void expect_picture(const CommandResult& result, const char* source, const std::string& title,
                              uint32_t width, uint32_t height) {
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.value["source"], source);
-    EXPECT_EQ(result.value["title"], title);
-    EXPECT_EQ(result.value["width"], width);
-    EXPECT_EQ(result.value["height"], height);
-    const auto jpeg = decode_jpeg_data_url(result.value["dataUrl"].get<std::string>());
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value()["source"], source);
+    EXPECT_EQ(result.value()["title"], title);
+    EXPECT_EQ(result.value()["width"], width);
+    EXPECT_EQ(result.value()["height"], height);
+    const auto jpeg = decode_jpeg_data_url(result.value()["dataUrl"].get<std::string>());
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->width, int(width));
     EXPECT_EQ(jpeg->height, int(height));
@@ -240,24 +240,24 @@ TEST_F(CaptureTest, WindowPictureThatCannotBeEncodedFailsWithoutTryingTheMonitor
   odd.pixels.resize(odd.pixels.size() + 4);  // one pixel more than the size says
   desktop.windows[2].image = odd;
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error.rfind("图片编码失败：", 0), 0u) << result.error;
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().rfind("图片编码失败：", 0), 0u) << result.error();
   EXPECT_EQ(events, (std::vector<std::string>{"capture window 2"}));
 }
 
 TEST_F(CaptureTest, UniformMonitorIsRejectedAndTheWindowComesBack) {
   desktop.monitor_images["RIGHT"] = uniform(1280, 1024);
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截到的画面是空白的");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截到的画面是空白的");
   EXPECT_EQ(events.back(), "show");
 }
 
 TEST_F(CaptureTest, FailedMonitorCaptureIsReportedAndTheWindowComesBack) {
   desktop.monitor_images["RIGHT"] = std::nullopt;
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截图失败：BadMatch on RIGHT");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截图失败：BadMatch on RIGHT");
   EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
 }
 
@@ -280,7 +280,7 @@ TEST_F(CaptureTest, MainWindowIsHiddenOnlyWhenItIsShowing) {
     events.clear();
     main_window.present = c.present;
     main_window.visible = c.visible;
-    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(run().ok());
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().rfind("capture monitor", 0), 0u);
   }
@@ -307,7 +307,7 @@ TEST_F(CaptureTest, ThePointComesFromTheCursorThenTheMainWindowThenTheOrigin) {
     main_window.present = c.present;
     desktop.cursor = c.cursor;
     main_window.position = c.position;
-    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(run().ok());
     EXPECT_EQ(desktop.last_point, c.expected);
     EXPECT_NE(std::find(events.begin(), events.end(), std::string("capture monitor ") + c.monitor), events.end());
   }
@@ -326,13 +326,13 @@ TEST_F(CaptureTest, NoMonitorForThePointAndNoPrimaryFails) {
   desktop.cursor = PointF{-1, -1};
   desktop.monitor_list = std::vector<Monitor>{{"A", 0, 0, 800, 600, false}};
   auto result = run();
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "找不到屏幕：no monitor");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "找不到屏幕：no monitor");
 
   desktop.monitor_list = std::nullopt;
   result = run();
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "找不到屏幕：RandR is gone");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "找不到屏幕：RandR is gone");
   EXPECT_TRUE(events.empty()) << "nothing is hidden before a monitor is found";
 }
 

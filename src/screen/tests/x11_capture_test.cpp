@@ -206,12 +206,12 @@ class X11CaptureTest : public ::testing::Test {
   }
 
   static testing::DecodedJpeg picture_of(const CommandResult& result) {
-    EXPECT_TRUE(result.ok) << result.error;
-    const auto jpeg = decode_jpeg_data_url(result.value.value("dataUrl", ""));
+    EXPECT_TRUE(result.ok()) << result.error();
+    const auto jpeg = decode_jpeg_data_url(result.value().value("dataUrl", ""));
     EXPECT_TRUE(jpeg);
     if (!jpeg) return {};
-    EXPECT_EQ(jpeg->width, result.value["width"].get<int>());
-    EXPECT_EQ(jpeg->height, result.value["height"].get<int>());
+    EXPECT_EQ(jpeg->width, result.value()["width"].get<int>());
+    EXPECT_EQ(jpeg->height, result.value()["height"].get<int>());
     return *jpeg;
   }
 
@@ -229,8 +229,8 @@ TEST_F(X11CaptureTest, AnotherProgramInFrontGivesItsWindowWithoutHidingTheMainWi
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "window");
-  EXPECT_EQ(result.value["title"], "helper-front");
+  EXPECT_EQ(result.value()["source"], "window");
+  EXPECT_EQ(result.value()["title"], "helper-front");
   EXPECT_EQ(jpeg.width, 240);  // the client area, without the window manager's frame
   EXPECT_EQ(jpeg.height, 180);
   EXPECT_TRUE(main.events.empty());
@@ -244,8 +244,8 @@ TEST_F(X11CaptureTest, OwnWindowInFrontGivesTheMonitorUnderTheCursorWithTheWindo
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
-  EXPECT_EQ(result.value["title"], "");
+  EXPECT_EQ(result.value()["source"], "screen");
+  EXPECT_EQ(result.value()["title"], "");
   EXPECT_EQ(jpeg.width, 800);
   EXPECT_EQ(jpeg.height, 600);
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
@@ -270,7 +270,7 @@ TEST_F(X11CaptureTest, UniformWindowInFrontFallsBackToTheMonitor) {
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
+  EXPECT_EQ(result.value()["source"], "screen");
   EXPECT_EQ(jpeg.width, 800);
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
 }
@@ -281,8 +281,8 @@ TEST_F(X11CaptureTest, UniformMonitorIsReportedBlank) {
   move_pointer(1300, 400);
 
   const auto result = capture_screen(main);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截到的画面是空白的");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截到的画面是空白的");
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(X11CaptureTest, CursorOutsideEveryMonitorGivesThePrimaryOne) {
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
+  EXPECT_EQ(result.value()["source"], "screen");
   EXPECT_EQ(jpeg.width, 960);
   EXPECT_EQ(jpeg.height, 1080);
 }

@@ -206,9 +206,9 @@ TEST_F(GlobalShortcutsTest, CommandsReadThePagesArguments) {
   for (const Case& c : cases) {
     auto result = shortcuts->handle(c.command, name, c.args);
     ASSERT_TRUE(result) << c.command;
-    EXPECT_EQ(result->ok, c.ok) << c.command << " " << c.args.dump() << ": " << result->error;
-    EXPECT_EQ(result->value, c.value) << c.command << " " << c.args.dump();
-    EXPECT_EQ(result->error, c.error) << c.command << " " << c.args.dump();
+    EXPECT_EQ(result->ok(), c.ok) << c.command << " " << c.args.dump() << ": " << result->error();
+    if (result->ok()) EXPECT_EQ(result->value(), c.value) << c.command << " " << c.args.dump();
+    EXPECT_EQ(result->error(), c.error) << c.command << " " << c.args.dump();
   }
   EXPECT_FALSE(shortcuts->handle("unregister_all", name, json::object()));
   EXPECT_TRUE(keyboard.ours.empty());

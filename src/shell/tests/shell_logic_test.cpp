@@ -366,12 +366,12 @@ TEST(BridgeCall, AnExceptionFromACommandBecomesItsErrorReply) {
   auto reply = std::make_shared<RecordingReply>();
   run_guarded(reply, [] { nlohmann::json(5).at("width"); });
   run_guarded(reply, [] { throw 42; });
-  run_guarded(reply, [&] { reply->send(CommandResult::success(1)); });
+  run_guarded(reply, [&] { reply->send(CommandResult(1)); });
   ASSERT_EQ(reply->sent.size(), 3u);
-  EXPECT_FALSE(reply->sent[0].ok);
-  EXPECT_NE(reply->sent[0].error.find("cannot use at() with number"), std::string::npos) << reply->sent[0].error;
-  EXPECT_EQ(reply->sent[1].error, "the command failed unexpectedly");
-  EXPECT_TRUE(reply->sent[2].ok);
+  EXPECT_FALSE(reply->sent[0].ok());
+  EXPECT_NE(reply->sent[0].error().find("cannot use at() with number"), std::string::npos) << reply->sent[0].error();
+  EXPECT_EQ(reply->sent[1].error(), "the command failed unexpectedly");
+  EXPECT_TRUE(reply->sent[2].ok());
 }
 
 TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {

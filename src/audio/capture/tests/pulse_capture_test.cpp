@@ -129,7 +129,7 @@ TEST_F(PulseCaptureTest, MonitorAsDefaultSourceIsNoMicrophone) {
   EXPECT_EQ(library_->default_input_device(), nullptr);
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{true, true}, std::make_shared<RecordingSink>());
-  EXPECT_EQ(started.error, "找不到麦克风");
+  EXPECT_EQ(started.error(), "找不到麦克风");
   EXPECT_FALSE(controller.is_capturing());
 }
 
@@ -192,8 +192,8 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
 
   CommandResult started = controller.start(CaptureOptions{true, true}, sink);
-  ASSERT_TRUE(started.ok) << started.error;
-  EXPECT_EQ(started.value["devices"], nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)",
+  ASSERT_TRUE(started.ok()) << started.error();
+  EXPECT_EQ(started.value()["devices"], nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)",
                                                              "self: Test_Microphone (48000Hz, 1ch)"}));
   EXPECT_NE(output_of(count_outputs), outputs_before);
   EXPECT_FALSE(controller.device_changed());
@@ -208,15 +208,15 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
   ASSERT_EQ(run("pactl set-default-sink speakers_alt"), 0);
   EXPECT_TRUE(controller.device_changed());
 
-  ASSERT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(controller.stop().ok());
   EXPECT_FALSE(controller.is_capturing());
   EXPECT_EQ(output_of(count_outputs), outputs_before);
   EXPECT_TRUE(sink->named("audio:error").empty());
   // The alternative sink is captured at its own rate once capture is restarted.
   CommandResult restarted = controller.start(CaptureOptions{}, sink);
-  ASSERT_TRUE(restarted.ok) << restarted.error;
-  EXPECT_EQ(restarted.value["devices"], nlohmann::json::array({"remote: Test_Headphones (44100Hz, 2ch)"}));
-  EXPECT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(restarted.ok()) << restarted.error();
+  EXPECT_EQ(restarted.value()["devices"], nlohmann::json::array({"remote: Test_Headphones (44100Hz, 2ch)"}));
+  EXPECT_TRUE(controller.stop().ok());
 }
 
 TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
@@ -227,7 +227,7 @@ TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
   auto sink = std::make_shared<RecordingSink>();
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{}, sink);
-  ASSERT_TRUE(started.ok) << started.error;
+  ASSERT_TRUE(started.ok()) << started.error();
 
   ASSERT_EQ(run("pactl unload-module " + module), 0);
   EXPECT_TRUE(wait_until([&] { return !sink->named("audio:error").empty(); }, 3s));
@@ -235,7 +235,7 @@ TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0].payload, ::testing::StartsWith(R"({"source":"remote","message":"音频流错误：)"));
   EXPECT_TRUE(controller.is_capturing());
-  EXPECT_TRUE(controller.stop().ok);
+  EXPECT_TRUE(controller.stop().ok());
 }
 
 TEST_F(PulseCaptureTest, PlayedSpeechBecomesASegmentEvent) {
@@ -243,13 +243,13 @@ TEST_F(PulseCaptureTest, PlayedSpeechBecomesASegmentEvent) {
   ASSERT_EQ(run("espeak-ng -w " + speech.string() + " \"What is your greatest strength?\""), 0);
   auto sink = std::make_shared<RecordingSink>();
   CaptureController controller(library_, shared_silero_vad());
-  ASSERT_TRUE(controller.start(CaptureOptions{}, sink).ok);
+  ASSERT_TRUE(controller.start(CaptureOptions{}, sink).ok());
   // Wait for the stream to run before playing, as the page would be listening already.
   ASSERT_TRUE(wait_until([&] { return !sink->named("audio:level").empty(); }, 5s));
 
   ASSERT_EQ(run("paplay --device=speakers " + speech.string()), 0);
   EXPECT_TRUE(wait_until([&] { return !sink->named("audio:segment").empty(); }, 5s));
-  ASSERT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(controller.stop().ok());
 
   const auto segments = sink->named("audio:segment");
   ASSERT_FALSE(segments.empty());
