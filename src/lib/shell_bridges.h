@@ -21,8 +21,8 @@ class ShellMainWindow : public screen::MainWindowControl {
  public:
   explicit ShellMainWindow(shell::App& app) : app_(app) {}
   bool exists() override;
-  std::optional<screen::Point> outer_position() override;
-  std::optional<bool> is_visible() override;
+  Result<screen::Point> outer_position() override;
+  Result<bool> is_visible() override;
   void hide() override;
   void show() override;
 

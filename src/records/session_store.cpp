@@ -36,37 +36,32 @@ bool is_session_id(std::string_view id) {
 
 SessionStore::SessionStore(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
 
-std::optional<std::filesystem::path> SessionStore::sessions_dir(std::string& error) const {
+Result<std::filesystem::path> SessionStore::sessions_dir() const {
   std::filesystem::path dir = data_dir_ / "sessions";
-  if (auto created = create_folder(dir); !created) {
-    error = "Create dir failed: " + created.error();
-    return std::nullopt;
-  }
+  if (auto created = create_folder(dir); !created) return fail("Create dir failed: " + created.error());
   return dir;
 }
 
 CommandResult SessionStore::save(const std::string& id, const std::string& json) {
   if (!is_session_id(id)) return fail("Invalid session id: " + id);
   if (!is_single_json_value(json)) return fail("Session must be valid JSON");
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return fail(error);
-  if (auto saved = replace_file_durably(*dir / (id + ".json"), json); !saved) return fail(saved.error());
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  if (auto saved = replace_file_durably(dir.value() / (id + ".json"), json); !saved) return fail(saved.error());
   return CommandResult(nullptr);
 }
 
 CommandResult SessionStore::list() {
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return fail(error);
-  DIR* listing = ::opendir(dir->c_str());
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  DIR* listing = ::opendir(dir.value().c_str());
   if (!listing) return fail("Read dir failed: " + system_description(errno));
 
   nlohmann::json texts = nlohmann::json::array();
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (extension_of(name) != "json") continue;
-    auto content = read_whole_file(*dir / entry->d_name);
+    auto content = read_whole_file(dir.value() / entry->d_name);
     if (!content || !is_valid_utf8(content.value())) continue;  // left on disk, just not listed
     texts.push_back(std::move(content.value()));
   }
@@ -76,10 +71,9 @@ CommandResult SessionStore::list() {
 
 CommandResult SessionStore::remove(const std::string& id) {
   if (!is_session_id(id)) return fail("Invalid session id: " + id);
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return fail(error);
-  const std::filesystem::path record = *dir / (id + ".json");
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  const std::filesystem::path record = dir.value() / (id + ".json");
   if (::unlink(record.c_str()) != 0 && errno != ENOENT)
     return fail("Delete failed: " + system_description(errno));
   return CommandResult(nullptr);

@@ -56,13 +56,13 @@ class ShowAgain {
   bool armed_;
 };
 
-Outcome<Monitor> choose_monitor(Desktop& desktop, Point point) {
+Result<Monitor> choose_monitor(Desktop& desktop, Point point) {
   if (auto monitor = desktop.monitor_at(point)) return monitor;
   const std::string no_screen = "找不到屏幕：";
   auto monitors = desktop.monitors();
-  if (!monitors) return Outcome<Monitor>::fail(no_screen + monitors.error());
-  if (auto primary = find_primary_monitor(monitors.value())) return Outcome<Monitor>::ok(*primary);
-  return Outcome<Monitor>::fail(no_screen + "no monitor");
+  if (!monitors) return fail(no_screen + monitors.error());
+  if (auto primary = find_primary_monitor(monitors.value())) return Monitor(*primary);
+  return fail(no_screen + "no monitor");
 }
 
 }  // namespace

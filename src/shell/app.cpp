@@ -169,8 +169,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 gboolean on_ready(gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   if (impl->setup_hook) {
-    impl->setup_error = impl->setup_hook(impl->app);
-    if (impl->setup_error) {
+    impl->setup_result = impl->setup_hook(impl->app);
+    if (!impl->setup_result) {
       impl->exit_code = 1;
       gtk_main_quit();
     }
@@ -187,9 +187,10 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
              [this](const std::string& batch) { deliver_batch(batch); }),
       tray(TrayActions{[this] {
                          if (!window) return;
-                         window->unminimize();
-                         window->show();
-                         window->focus();
+                         // Each step is tried whatever the one before answered.
+                         (void)window->unminimize();
+                         (void)window->show();
+                         (void)window->focus();
                        },
                        [this](int code) { app.quit(code); }}) {
   stores = std::make_unique<StoreRegistry>(app_data_dir(), [](int ms, std::function<void()> task) {
@@ -352,9 +353,9 @@ App::~App() = default;
 
 void App::register_plugin(const std::string& identifier) { impl_->plugins.insert(identifier); }
 void App::set_command_handler(CommandHandler handler) { impl_->command_handler = std::move(handler); }
-void App::set_setup_hook(std::function<std::optional<std::string>(App&)> hook) { impl_->setup_hook = std::move(hook); }
+void App::set_setup_hook(std::function<Result<void>(App&)> hook) { impl_->setup_hook = std::move(hook); }
 
-int App::run() {
+Result<int> App::run() {
   impl_->build_web_view();
   impl_->build_window();
   g_idle_add(on_ready, impl_.get());
@@ -367,7 +368,7 @@ int App::run() {
   g_unix_signal_add(SIGINT, on_signal, this);
   gtk_main();
   impl_->runtime.abandon();
-  if (impl_->setup_error) throw std::runtime_error(*impl_->setup_error);
+  if (!impl_->setup_result) return fail(impl_->setup_result.error());
   return impl_->exit_code;
 }
 

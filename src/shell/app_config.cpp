@@ -56,8 +56,10 @@ nlohmann::json merge_settings(nlohmann::json base, const nlohmann::json& overrid
   return base;
 }
 
-AppConfig build_app_config(const std::string& app_json, const std::string& capability_json,
-                           const std::string& deployment_json, const std::string& settings_override_json) {
+namespace {
+
+AppConfig read_app_config(const std::string& app_json, const std::string& capability_json,
+                          const std::string& deployment_json, const std::string& settings_override_json) {
   const auto app = nlohmann::json::parse(app_json);
   const auto capability = nlohmann::json::parse(capability_json);
   AppConfig config;
@@ -91,6 +93,18 @@ AppConfig build_app_config(const std::string& app_json, const std::string& capab
   config.capabilities = CapabilityTable::from_json(capability);
   config.opener_scope = OpenerScope(capability.value("openerScope", std::vector<std::string>{}));
   return config;
+}
+
+}  // namespace
+
+Result<AppConfig> build_app_config(const std::string& app_json, const std::string& capability_json,
+                                   const std::string& deployment_json, const std::string& settings_override_json) {
+  // The JSON reader reports a missing key or a wrong type by throwing; it ends here.
+  try {
+    return read_app_config(app_json, capability_json, deployment_json, settings_override_json);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(e.what());
+  }
 }
 
 }  // namespace zorv::shell

@@ -9,10 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-CommandResult from(const std::optional<std::string>& error) {
-  return error ? fail(*error) : CommandResult(nullptr);
-}
-
 // A command on the main window; there is no other, and none before it exists.
 template <class Body>
 PluginHandler on_window(Body body) {
@@ -37,9 +33,8 @@ json size_json(MainWindow& w) {
 }
 
 json position_json(MainWindow& w) {
-  int x = 0, y = 0, width = 0, height = 0;
-  w.frame(x, y, width, height);
-  return {{"x", x}, {"y", y}};
+  const WindowFrame frame = w.frame().value_or(WindowFrame{});
+  return {{"x", frame.x}, {"y", frame.y}};
 }
 
 json monitor_json(GdkMonitor* monitor, int scale) {
@@ -88,12 +83,12 @@ const CommandTable& window_commands() {
          c.shell.app.quit(0);
          return CommandResult(nullptr);
        })},
-      {"hide", on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return from(w.hide()); })},
+      {"hide", on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return answer_from(w.hide()); })},
       {"minimize", on_window([](MainWindow& w, const PluginCall&) -> CommandResult {
          gtk_window_iconify(w.gtk());
          return CommandResult(nullptr);
        })},
-      {"start_dragging", on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return from(w.start_dragging()); })},
+      {"start_dragging", on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return answer_from(w.start_dragging()); })},
       {"internal_toggle_maximize", on_window([](MainWindow& w, const PluginCall&) -> CommandResult {
          if (w.maximized) gtk_window_unmaximize(w.gtk());
          else gtk_window_maximize(w.gtk());

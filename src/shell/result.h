@@ -26,6 +26,7 @@ class [[nodiscard]] Result {
   const T& value() const& { return std::get<0>(state_); }
   T& value() & { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
+  T value_or(T fallback) const { return ok() ? value() : std::move(fallback); }
   // The message of a failure; empty on success.
   const std::string& error() const {
     static const std::string none;

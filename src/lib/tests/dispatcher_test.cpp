@@ -137,28 +137,25 @@ struct FakeWindow : shell::AppWindow {
   std::optional<std::string> show_error;
   std::vector<std::string> steps;
   std::string label() const override { return "main"; }
-  std::optional<std::string> is_visible(bool& v) override {
-    v = visible;
-    return std::nullopt;
-  }
-  std::optional<std::string> hide() override {
+  Result<bool> is_visible() override { return visible; }
+  Result<void> hide() override {
     steps.push_back("hide");
     visible = false;
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> show() override {
+  Result<void> show() override {
     steps.push_back("show");
-    if (show_error) return show_error;
+    if (show_error) return fail(*show_error);
     visible = true;
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> focus() override {
+  Result<void> focus() override {
     steps.push_back("focus");
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> unminimize() override { return std::nullopt; }
+  Result<void> unminimize() override { return {}; }
   unsigned long native_id() const override { return 0; }
-  bool frame(int&, int&, int&, int&) const override { return false; }
+  Result<shell::WindowFrame> frame() const override { return fail("not on the screen"); }
 };
 
 TEST(ToggleVisibility, HidesThenShowsAndFocusesOnlyAfterASuccessfulShow) {

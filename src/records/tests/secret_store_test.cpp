@@ -16,33 +16,31 @@ class FakeCredentialStore : public CredentialStore {
   int opened = 0;
   std::optional<std::string> open_error, read_error, write_error, delete_error;
 
-  std::unique_ptr<CredentialEntry> open(const std::string& service, const std::string& user,
-                                        std::string& error) override {
+  Result<std::unique_ptr<CredentialEntry>> open(const std::string& service, const std::string& user) override {
     ++opened;
-    if (open_error) {
-      error = *open_error;
-      return nullptr;
-    }
-    return std::make_unique<Entry>(*this, std::make_pair(service, user));
+    if (open_error) return fail(*open_error);
+    return std::unique_ptr<CredentialEntry>(std::make_unique<Entry>(*this, std::make_pair(service, user)));
   }
 
  private:
   class Entry : public CredentialEntry {
    public:
     Entry(FakeCredentialStore& store, std::pair<std::string, std::string> key) : store_(store), key_(std::move(key)) {}
-    CredentialOutcome read_password() override {
-      if (store_.read_error) return CredentialOutcome::error(*store_.read_error);
+    Result<std::optional<std::string>> read_password() override {
+      if (store_.read_error) return fail(*store_.read_error);
       auto it = store_.entries.find(key_);
-      return it == store_.entries.end() ? CredentialOutcome::no_entry() : CredentialOutcome::ok(it->second);
+      if (it == store_.entries.end()) return std::optional<std::string>();
+      return std::optional<std::string>(it->second);
     }
-    CredentialOutcome set_password(const std::string& text) override {
-      if (store_.write_error) return CredentialOutcome::error(*store_.write_error);
+    Result<void> set_password(const std::string& text) override {
+      if (store_.write_error) return fail(*store_.write_error);
       store_.entries[key_] = text;
-      return CredentialOutcome::ok();
+      return {};
     }
-    CredentialOutcome delete_credential() override {
-      if (store_.delete_error) return CredentialOutcome::error(*store_.delete_error);
-      return store_.entries.erase(key_) ? CredentialOutcome::ok() : CredentialOutcome::no_entry();
+    Result<void> delete_credential() override {
+      if (store_.delete_error) return fail(*store_.delete_error);
+      store_.entries.erase(key_);
+      return {};
     }
 
    private:

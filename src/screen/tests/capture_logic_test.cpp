@@ -32,8 +32,9 @@ RgbaImage uniform(uint32_t width, uint32_t height) {
 }
 
 template <class T>
-Outcome<T> from(const std::optional<T>& value) {
-  return value ? Outcome<T>::ok(*value) : Outcome<T>::fail("scripted failure");
+Result<T> from(const std::optional<T>& value) {
+  if (value) return *value;
+  return fail("scripted failure");
 }
 
 struct FakeWindow {
@@ -60,35 +61,36 @@ class FakeDesktop final : public Desktop {
   std::optional<Point> last_point;
   bool monitor_capture_throws = false;
 
-  Outcome<std::vector<WindowHandle>> list_windows() override { return from(listing); }
-  Outcome<bool> is_foreground(WindowHandle w) override { return from(windows.at(w).foreground); }
-  Outcome<uint32_t> owner_process(WindowHandle w) override { return from(windows.at(w).pid); }
-  Outcome<bool> is_minimised(WindowHandle w) override { return from(windows.at(w).minimised); }
-  Outcome<Size> frame_size(WindowHandle w) override { return from(windows.at(w).frame); }
-  Outcome<std::string> title(WindowHandle w) override { return from(windows.at(w).title); }
-  Outcome<RgbaImage> capture_window(WindowHandle w) override {
+  Result<std::vector<WindowHandle>> list_windows() override { return from(listing); }
+  Result<bool> is_foreground(WindowHandle w) override { return from(windows.at(w).foreground); }
+  Result<uint32_t> owner_process(WindowHandle w) override { return from(windows.at(w).pid); }
+  Result<bool> is_minimised(WindowHandle w) override { return from(windows.at(w).minimised); }
+  Result<Size> frame_size(WindowHandle w) override { return from(windows.at(w).frame); }
+  Result<std::string> title(WindowHandle w) override { return from(windows.at(w).title); }
+  Result<RgbaImage> capture_window(WindowHandle w) override {
     events_.push_back("capture window " + std::to_string(w));
     return from(windows.at(w).image);
   }
-  Outcome<PointF> cursor_position() override { return from(cursor); }
-  Outcome<Monitor> monitor_at(Point point) override {
+  Result<PointF> cursor_position() override { return from(cursor); }
+  Result<Monitor> monitor_at(Point point) override {
     last_point = point;
     if (monitor_list) {
       for (const Monitor& m : *monitor_list) {
-        if (m.contains(point)) return Outcome<Monitor>::ok(m);
+        if (m.contains(point)) return Monitor(m);
       }
     }
-    return Outcome<Monitor>::fail("no monitor there");
+    return fail("no monitor there");
   }
-  Outcome<std::vector<Monitor>> monitors() override {
-    return monitor_list ? Outcome<std::vector<Monitor>>::ok(*monitor_list)
-                        : Outcome<std::vector<Monitor>>::fail("RandR is gone");
+  Result<std::vector<Monitor>> monitors() override {
+    if (monitor_list) return *monitor_list;
+    return fail("RandR is gone");
   }
-  Outcome<RgbaImage> capture_monitor(const Monitor& monitor) override {
+  Result<RgbaImage> capture_monitor(const Monitor& monitor) override {
     events_.push_back("capture monitor " + monitor.name);
     if (monitor_capture_throws) throw std::bad_alloc();
     const auto& image = monitor_images.at(monitor.name);
-    return image ? Outcome<RgbaImage>::ok(*image) : Outcome<RgbaImage>::fail("BadMatch on " + monitor.name);
+    if (image) return *image;
+    return fail("BadMatch on " + monitor.name);
   }
 
  private:
@@ -103,8 +105,8 @@ class FakeMainWindow final : public MainWindowControl {
   std::optional<Point> position = Point{100, 50};
 
   bool exists() override { return present; }
-  std::optional<Point> outer_position() override { return position; }
-  std::optional<bool> is_visible() override { return visible; }
+  Result<Point> outer_position() override { return from(position); }
+  Result<bool> is_visible() override { return from(visible); }
   void hide() override { events_.push_back("hide"); }
   void show() override { events_.push_back("show"); }
 

@@ -52,8 +52,8 @@ class ScopedEnv {
 class NoMainWindow final : public MainWindowControl {
  public:
   bool exists() override { return false; }
-  std::optional<Point> outer_position() override { return std::nullopt; }
-  std::optional<bool> is_visible() override { return std::nullopt; }
+  Result<Point> outer_position() override { return fail("no main window"); }
+  Result<bool> is_visible() override { return fail("no main window"); }
   void hide() override { ADD_FAILURE() << "nothing to hide"; }
   void show() override { ADD_FAILURE() << "nothing to show"; }
 };

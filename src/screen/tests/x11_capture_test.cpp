@@ -83,13 +83,13 @@ class TestMainWindow final : public MainWindowControl {
   std::vector<std::string> events;
 
   bool exists() override { return true; }
-  std::optional<Point> outer_position() override {
+  Result<Point> outer_position() override {
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
     return Point{x, y};
   }
-  std::optional<bool> is_visible() override {
+  Result<bool> is_visible() override {
     XWindowAttributes attrs;
     XGetWindowAttributes(display_, window_, &attrs);
     return attrs.map_state == IsViewable;

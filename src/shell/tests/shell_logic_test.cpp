@@ -28,7 +28,8 @@ std::string read_config(const std::string& name) {
 
 AppConfig shipped_config(const std::string& overrides = "") {
   return build_app_config(read_config("app.json"), read_config("capabilities/main.json"),
-                          read_config("deployment.json"), overrides);
+                          read_config("deployment.json"), overrides)
+      .value();
 }
 
 TEST(AssetLookup, TriesPathThenHtmlThenIndexThenFallsBackToTheEntryDocument) {
