@@ -23,9 +23,9 @@ CommandResult ProgramCommands::session_save(const std::string& id, const std::st
 CommandResult ProgramCommands::session_delete(const std::string& id) { return records::session_delete(id); }
 CommandResult ProgramCommands::stop_capture() { return audio::stop_capture(); }
 CommandResult ProgramCommands::start_capture(const nlohmann::json& args) {
-  audio::CaptureOptions options;
-  if (auto error = audio::read_capture_options(args, options)) return fail(*error);
-  return audio::start_capture(options, audio_events_);
+  auto options = audio::read_capture_options(args);
+  if (!options) return fail(options.error());
+  return audio::start_capture(options.value(), audio_events_);
 }
 CommandResult ProgramCommands::append_metrics(const std::string& date, const std::string& line) {
   return records::append_metrics(date, line);

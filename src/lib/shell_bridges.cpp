@@ -2,9 +2,9 @@
 
 namespace zorv {
 
-std::optional<std::string> ShellAudioEvents::emit(std::string_view event_name, const std::string& payload_json) {
+Result<void> ShellAudioEvents::emit(std::string_view event_name, const std::string& payload_json) {
   hub_.emit_json(std::string(event_name), payload_json);
-  return std::nullopt;
+  return {};
 }
 
 bool ShellMainWindow::exists() {

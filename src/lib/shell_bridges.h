@@ -10,7 +10,7 @@ namespace zorv {
 class ShellAudioEvents : public audio::AudioEventSink {
  public:
   explicit ShellAudioEvents(shell::EventHub& hub) : hub_(hub) {}
-  std::optional<std::string> emit(std::string_view event_name, const std::string& payload_json) override;
+  Result<void> emit(std::string_view event_name, const std::string& payload_json) override;
 
  private:
   shell::EventHub& hub_;

@@ -23,9 +23,9 @@ class CaptureControllerTest : public ::testing::Test {
   CaptureControllerTest() : controller_(library_, std::make_shared<FixedDetectorFactory>(0.0f)) {}
 
   CommandResult start(const nlohmann::json& args) {
-    CaptureOptions options;
-    EXPECT_EQ(read_capture_options(args, options), std::nullopt);
-    return controller_.start(options, sink_);
+    auto options = read_capture_options(args);
+    EXPECT_TRUE(options) << options.error();
+    return controller_.start(options.value_or(CaptureOptions{}), sink_);
   }
 
   std::shared_ptr<FakeDeviceLibrary> library_ = std::make_shared<FakeDeviceLibrary>();
@@ -102,7 +102,7 @@ TEST_F(CaptureControllerTest, FailuresGiveTheirMessagesAndLeaveNothingOpen) {
   FakeDeviceSetup f64 = good;
   f64.config = DeviceConfig{2, 48000, SampleFormat::F64};
   FakeDeviceSetup no_config = good;
-  no_config.config = std::string("device busy");
+  no_config.config = fail("device busy");
   FakeDeviceSetup unbuildable = good;
   unbuildable.build_error = "no such source";
   FakeDeviceSetup unstartable = good;

@@ -65,7 +65,7 @@ struct OpenStream {
 };
 
 OpenStream open_stream(AudioDevice& device, const std::shared_ptr<Delivery>& delivery) {
-  auto config = std::get<DeviceConfig>(device.default_config());
+  auto config = device.default_config().value();
   auto result = device.build_input_stream(
       config,
       [delivery, format = config.format](std::span<const std::byte> buffer) {
@@ -79,12 +79,13 @@ OpenStream open_stream(AudioDevice& device, const std::shared_ptr<Delivery>& del
         std::lock_guard lock(delivery->mutex);
         delivery->errors.push_back(description);
       });
-  if (auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << "stream not built: " << *error;
+  if (!result) {
+    ADD_FAILURE() << "stream not built: " << result.error();
     return {config, nullptr};
   }
-  OpenStream open{config, std::move(std::get<std::unique_ptr<AudioInputStream>>(result))};
-  EXPECT_EQ(open.stream->start(), std::nullopt);
+  OpenStream open{config, std::move(result).value()};
+  const auto started = open.stream->start();
+  EXPECT_TRUE(started) << started.error();
   return open;
 }
 
@@ -113,10 +114,10 @@ TEST_F(PulseCaptureTest, DefaultDevicesAreTheSinkMonitorAndTheSource) {
   auto input = library_->default_input_device();
   ASSERT_NE(output, nullptr) << "no PulseAudio server? run inside tests/env/with-test-env.sh";
   ASSERT_NE(input, nullptr);
-  EXPECT_EQ(output->name(), "Test_Speakers");
-  EXPECT_EQ(input->name(), "Test_Microphone");
-  auto out_config = std::get<DeviceConfig>(output->default_config());
-  auto in_config = std::get<DeviceConfig>(input->default_config());
+  EXPECT_EQ(output->name().value_or(""), "Test_Speakers");
+  EXPECT_EQ(input->name().value_or(""), "Test_Microphone");
+  auto out_config = output->default_config().value();
+  auto in_config = input->default_config().value();
   EXPECT_EQ(out_config.sample_rate, 48000u);
   EXPECT_EQ(out_config.channels, 2u);
   EXPECT_EQ(in_config.sample_rate, 48000u);
