@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -36,27 +37,30 @@ Result<void> write_all(int fd, std::string_view data) {
   return {};
 }
 
+Result<std::string> read_all(int fd) {
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return content;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return system_failure(errno);  // e.g. EISDIR for a folder named like a record
+    }
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 Result<std::optional<std::string>> read_file_if_present(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::optional<std::string>();
     return system_failure(errno);
   }
-  std::string content;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;  // e.g. EISDIR for a folder named like a record
-      ::close(fd);
-      return system_failure(error);
-    }
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
+  auto content = read_all(fd);
   ::close(fd);
-  return std::optional<std::string>(std::move(content));
+  if (!content) return fail(content.error());
+  return std::optional<std::string>(std::move(content).value());
 }
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
@@ -77,13 +81,23 @@ Result<void> sync_folder(const std::filesystem::path& dir) {
 
 Result<void> replace_file_durably(const std::filesystem::path& target, std::string_view text) {
   const std::filesystem::path temporary = target.string() + ".tmp";
+  struct stat existing {};
+  const bool keep_mode = ::stat(target.c_str(), &existing) == 0;
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return fail("Write failed: " + system_description(errno));
   Result<void> written = write_all(fd, text);
+  if (written && keep_mode && ::fchmod(fd, existing.st_mode & 07777) != 0) written = fail(system_description(errno));
   if (written && ::fsync(fd) != 0) written = fail(system_description(errno));
   if (::close(fd) != 0 && written) written = fail(system_description(errno));
-  if (!written) return fail("Write failed: " + written.error());
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("Rename failed: " + system_description(errno));
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return fail("Write failed: " + written.error());
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return fail("Rename failed: " + system_description(error));
+  }
   // Until the folder is flushed the rename itself may be lost in a power cut.
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";

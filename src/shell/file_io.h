@@ -18,6 +18,9 @@ Result<void> create_folder(const std::filesystem::path& dir);
 // Writes all of `data` to `fd`, retrying short writes. Fails with the system's description.
 Result<void> write_all(int fd, std::string_view data);
 
+// Everything `fd` yields until its end, retrying interrupted reads.
+Result<std::string> read_all(int fd);
+
 // The whole content of a regular file. Fails with the system's description (a folder, no access).
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
@@ -29,7 +32,9 @@ Result<void> sync_folder(const std::filesystem::path& dir);
 
 // Replaces `target` whole so that a crash or power cut leaves either the old or the new text,
 // never a part: the text goes to "<target>.tmp", is flushed, renamed over `target`, and the
-// folder is flushed. Fails with "Write failed: " or "Rename failed: " and the system's description.
+// folder is flushed. An existing target keeps its permission bits; a new one gets 0666 less the
+// umask. Fails with "Write failed: " or "Rename failed: " and the system's description; the
+// temporary file is then removed.
 Result<void> replace_file_durably(const std::filesystem::path& target, std::string_view text);
 
 }  // namespace zorv

@@ -8,14 +8,6 @@
 namespace zorv::shell {
 namespace {
 
-CommandResult from(const std::variant<nlohmann::json, std::string>& v) {
-  if (auto* message = std::get_if<std::string>(&v)) return fail(*message);
-  return CommandResult(std::get<nlohmann::json>(v));
-}
-CommandResult from(const std::optional<std::string>& error) {
-  return error ? fail(*error) : CommandResult(nullptr);
-}
-
 // "autoSave": true (the default, 100 ms), false (off), or a delay in milliseconds.
 int auto_save_delay(const nlohmann::json& args) {
   if (!args.contains("autoSave")) return 100;
@@ -33,8 +25,7 @@ CommandResult load(const PluginCall& c) {
   if (auto checked = check_store_path(stores.folder(), path.value()); !checked)
     return fail(argument_error(c.name, "path", checked.error()));
   auto rid = stores.load(path.value(), c.args.value("defaults", nlohmann::json::object()), auto_save_delay(c.args));
-  if (auto* message = std::get_if<std::string>(&rid)) return fail(*message);
-  return CommandResult(std::get<long>(rid));
+  return answer_from(std::move(rid));
 }
 
 // A command on an open store: its resource id comes first.
@@ -66,22 +57,22 @@ const CommandTable& store_commands() {
       {"get_store", now([](const PluginCall& c) -> CommandResult {
          auto path = string_arg(c.args, c.name, "path");
          if (!path) return fail(path.error());
-         return from(c.shell.stores->get_store(path.value()));
+         return answer_from(c.shell.stores->get_store(path.value()));
        })},
-      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.get(rid, key)); })},
+      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.get(rid, key)); })},
       {"set", on_key([](S& s, long rid, const std::string& key, const PluginCall& c) -> CommandResult {
-         return from(s.set(rid, key, c.args.value("value", nlohmann::json(nullptr))));
+         return answer_from(s.set(rid, key, c.args.value("value", nlohmann::json(nullptr))));
        })},
-      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.has(rid, key)); })},
-      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return from(s.remove(rid, key)); })},
-      {"clear", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.clear(rid)); })},
-      {"reset", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.reset(rid)); })},
-      {"keys", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.keys(rid)); })},
-      {"values", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.values(rid)); })},
-      {"entries", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.entries(rid)); })},
-      {"length", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.length(rid)); })},
-      {"reload", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.reload(rid)); })},
-      {"save", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return from(s.save(rid)); })},
+      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.has(rid, key)); })},
+      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.remove(rid, key)); })},
+      {"clear", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.clear(rid)); })},
+      {"reset", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.reset(rid)); })},
+      {"keys", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.keys(rid)); })},
+      {"values", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.values(rid)); })},
+      {"entries", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.entries(rid)); })},
+      {"length", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.length(rid)); })},
+      {"reload", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.reload(rid)); })},
+      {"save", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.save(rid)); })},
   };
   return table;
 }

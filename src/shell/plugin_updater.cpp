@@ -20,31 +20,30 @@ std::string deployment_text(const AppConfig& config, const char* key) {
 }
 
 // Downloads and verifies the package of `release`, reporting progress to `channel` when given.
-std::variant<std::string, std::string> fetch_package(EventHub& events, std::optional<long> channel,
-                                                     const updater::Release& release, const std::string& pubkey) {
+Result<std::string> fetch_package(EventHub& events, std::optional<long> channel, const updater::Release& release,
+                                  const std::string& pubkey) {
   auto send = [&](json message) {
     if (channel) events.send_channel(*channel, message);
   };
-  std::string bytes;
-  auto failed = updater::make_curl_downloader()->get(
-      release.url, bytes,
+  auto bytes = updater::make_curl_downloader()->get(
+      release.url,
       [&](std::optional<std::uint64_t> length) {
         json data = json::object();
         if (length) data["contentLength"] = *length;
         send(json{{"event", "Started"}, {"data", data}});
       },
       [&](std::size_t n) { send(json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); });
-  if (failed) return std::variant<std::string, std::string>(std::in_place_index<1>, *failed);
+  if (!bytes) return bytes;
   send(json{{"event", "Finished"}});
-  if (auto bad = updater::verify_signature(bytes, release.signature, pubkey))
-    return std::variant<std::string, std::string>(std::in_place_index<1>, *bad);
-  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(bytes));
+  if (auto trusted = updater::verify_signature(bytes.value(), release.signature, pubkey); !trusted)
+    return fail(trusted.error());
+  return bytes;
 }
 
-std::optional<std::string> install_package(const std::string& bytes) {
+Result<void> install_package(const std::string& bytes) {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return "cannot find the running program: " + ec.message();
+  if (ec) return fail("cannot find the running program: " + ec.message());
   // After an earlier install the running file is no longer linked and the kernel marks its
   // name; the program now lives under the plain name.
   std::string path = exe.string();
@@ -57,12 +56,11 @@ void check(const PluginCall& c) {
   const std::string endpoint = deployment_text(c.shell.config, "updaterEndpoint");
   const std::string version = c.shell.config.version;
   c.shell.runtime.spawn([endpoint, version, reply = c.reply] {
-    std::string text;
-    if (auto failed = updater::make_curl_downloader()->get(endpoint, text))
-      return reply->send(fail(*failed));
-    auto parsed = updater::parse_manifest(text, updater::kPlatform, version);
-    if (auto* error = std::get_if<std::string>(&parsed)) return reply->send(fail(*error));
-    auto& release = std::get<std::optional<updater::Release>>(parsed);
+    auto text = updater::make_curl_downloader()->get(endpoint);
+    if (!text) return reply->send(fail(text.error()));
+    auto parsed = updater::parse_manifest(text.value(), updater::kPlatform, version);
+    if (!parsed) return reply->send(fail(parsed.error()));
+    const auto& release = parsed.value();
     if (!release) return reply->send(CommandResult(nullptr));
     json metadata{{"currentVersion", version}, {"version", release->version}, {"date", release->pub_date},
                   {"body", release->notes}, {"rawJson", release->raw}};
@@ -96,15 +94,14 @@ PluginHandler package_step(std::string command) {
         bytes = std::move(*saved);
       } else {
         auto fetched = fetch_package(hub, channel, release, pubkey);
-        if (fetched.index() == 1) return reply->send(fail(std::get<1>(fetched)));
-        bytes = std::move(std::get<0>(fetched));
+        if (!fetched) return reply->send(fail(fetched.error()));
+        bytes = std::move(fetched).value();
       }
       if (command == "download") {
         pending_updates.set_package(rid, std::move(bytes));
         return reply->send(CommandResult(nullptr));
       }
-      auto failed = install_package(bytes);
-      reply->send(failed ? fail(*failed) : CommandResult(nullptr));
+      reply->send(answer_from(install_package(bytes)));
     });
   };
 }
