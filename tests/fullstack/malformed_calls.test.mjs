@@ -1,20 +1,20 @@
 // Calls the page could send that are malformed, wrongly typed or absurdly deep: each is sent to
 // the real program, which must answer it with an error and go on answering afterwards.
-import { test, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { startApp, newProfile } from "./harness.mjs";
 
-const apps = [];
-async function open(options) {
+// Runs `body` with the real program, closing it afterwards whatever happened.
+async function withApp(options, body) {
   const app = await startApp(options);
-  apps.push(app);
-  return app;
+  try {
+    await body(app);
+  } finally {
+    await app.close();
+  }
 }
-after(async () => {
-  for (const app of apps) await app.close();
-});
 
 // Posts a message text straight to the native handler, past the page-side script (which could
 // not even stringify the deepest of these values), and answers the reply envelope.
@@ -81,22 +81,22 @@ const cases = [
   ["a message that is not text", ["number"], /^malformed call$/],
 ];
 
-test("every malformed call is answered with an error and the program goes on", async () => {
-  const app = await open();
-  for (const [name, [kind, arg], expected] of cases) {
-    const reply = await post(app, kind, arg);
-    assert.equal(reply.ok, false, `${name}: ${JSON.stringify(reply).slice(0, 200)}`);
-    assert.match(reply.error, expected, name);
-    assert.equal(await app.invoke("plugin:app|version"), "0.1.35", `still answering after: ${name}`);
-  }
-  // Nothing deep was stored: the settings store still saves and quits cleanly.
-  const rid = await app.invoke("plugin:store|load", { path: "settings.json" });
-  await app.invoke("plugin:store|set", { rid, key: "after", value: [[["fine"]]] });
-  assert.equal(await app.invoke("plugin:store|save", { rid }), null);
-  assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).after, [[["fine"]]]);
-});
+test("every malformed call is answered with an error and the program goes on", () =>
+  withApp({}, async (app) => {
+    for (const [name, [kind, arg], expected] of cases) {
+      const reply = await post(app, kind, arg);
+      assert.equal(reply.ok, false, `${name}: ${JSON.stringify(reply).slice(0, 200)}`);
+      assert.match(reply.error, expected, name);
+      assert.equal(await app.invoke("plugin:app|version"), "0.1.35", `still answering after: ${name}`);
+    }
+    // Nothing deep was stored: the settings store still saves and quits cleanly.
+    const rid = await app.invoke("plugin:store|load", { path: "settings.json" });
+    await app.invoke("plugin:store|set", { rid, key: "after", value: [[["fine"]]] });
+    assert.equal(await app.invoke("plugin:store|save", { rid }), null);
+    assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).after, [[["fine"]]]);
+  }));
 
-test("a window-state file with values of the wrong type neither stops the start nor stays wrong", async () => {
+test("a window-state file with a value of the wrong type does not stop the start", async () => {
   const profile = newProfile();
   const folder = path.join(profile, "config", "com.zorv.ai");
   mkdirSync(folder, { recursive: true });
@@ -104,8 +104,8 @@ test("a window-state file with values of the wrong type neither stops the start 
     path.join(folder, ".window-state.json"),
     JSON.stringify({ main: { width: 420, height: 520, x: 30, y: 40, maximized: 1 } }),
   );
-  const app = await open({ profile });
-  assert.equal(await app.invoke("plugin:app|version"), "0.1.35");
-  assert.equal(await app.invoke("plugin:window|is_maximized", { label }), false);
-  await app.close();
+  await withApp({ profile }, async (app) => {
+    assert.equal(await app.invoke("plugin:app|version"), "0.1.35");
+    assert.equal(await app.invoke("plugin:window|is_maximized", { label }), false);
+  });
 });
