@@ -49,18 +49,19 @@ const CommandTable& global_shortcut_commands();
 const CommandTable& opener_commands();
 const CommandTable& process_commands();
 const CommandTable& resources_commands();
-const CommandTable& store_commands();
-// Granted, but not offered by this program (no page calls them): each answers that it is not
-// supported here rather than "not found".
-const CommandTable& image_commands();
-const CommandTable& menu_commands();
 const CommandTable& path_commands();
-CommandTable refusing(std::initializer_list<const char*> commands);
-
+const CommandTable& store_commands();
 const CommandTable& tray_commands();
 const CommandTable& updater_commands();
 const CommandTable& webview_commands();
 const CommandTable& window_commands();
+
+// Granted, but not offered by this program (no page calls them): each answers that it is not
+// supported here rather than "not found".
+const CommandTable& image_commands();
+const CommandTable& menu_commands();
+// A table whose every command answers so.
+CommandTable refusing(std::initializer_list<const char*> commands);
 
 // Every plugin's table by the plugin's identifier ("store", "window", ...).
 const std::map<std::string, const CommandTable*>& plugin_command_tables();

@@ -1,9 +1,10 @@
 // Commands the capability tables grant but this program does not offer: native menus, image
-// resources and path helpers, and the tray's handles. No page code calls them; each answers plainly
+// resources and the tray's handles. No page code calls them; each answers plainly
 // that it is not supported, which the page can tell apart from a command that does not exist.
 #include "shell/plugin_table.h"
 
 namespace zorv::shell {
+
 CommandTable refusing(std::initializer_list<const char*> commands) {
   CommandTable table;
   for (const char* command : commands)
@@ -25,12 +26,5 @@ const CommandTable& menu_commands() {
        "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text", "text"});
   return table;
 }
-
-const CommandTable& path_commands() {
-  static const CommandTable table =
-      refusing({"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"});
-  return table;
-}
-
 
 }  // namespace zorv::shell

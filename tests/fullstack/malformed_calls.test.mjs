@@ -70,6 +70,8 @@ const cases = [
   ["open_url with a number", call("plugin:opener|open_url", { url: 5 }), mismatch("plugin:opener|open_url", "url", "integer `5`", "a string")],
   ["register with a number for the shortcuts", call("plugin:global-shortcut|register", { shortcuts: 5, handler: 1 }), mismatch("plugin:global-shortcut|register", "shortcuts", "integer `5`", "a sequence")],
   ["updater download with a text id", call("plugin:updater|download", { rid: "x", onEvent: "__CHANNEL__:1" }), mismatch("plugin:updater|download", "rid", 'string "x"', "an integer")],
+  ["resolve_directory with a text directory", call("plugin:path|resolve_directory", { directory: "AppData" }), mismatch("plugin:path|resolve_directory", "directory", 'string "AppData"', "an integer")],
+  ["join with a number among the paths", call("plugin:path|join", { paths: ["a", 5] }), mismatch("plugin:path|join", "paths", "integer `5`", "a string")],
   ["a granted command this program does not offer", call("plugin:menu|append", { rid: 1 }), /^plugin:menu\|append is not supported by this program$/],
   ["an own command with a list of arguments", call("set_secret", ["groq", "k"]), /^invalid args `name` for command `set_secret`/],
   ["start_capture with text options", call("start_capture", { options: "remote" }), /^invalid args `options` for command `start_capture`/],
@@ -94,6 +96,9 @@ test("every malformed call is answered with an error and the program goes on", (
     await app.invoke("plugin:store|set", { rid, key: "after", value: [[["fine"]]] });
     assert.equal(await app.invoke("plugin:store|save", { rid }), null);
     assert.deepEqual(JSON.parse(app.readDataFile("settings.json")).after, [[["fine"]]]);
+    // The same path commands, well formed, answer.
+    const appData = await app.invoke("plugin:path|resolve_directory", { directory: 14, path: "sessions" });
+    assert.equal(appData, path.join(app.dataHome, "com.zorv.ai", "sessions"));
   }));
 
 test("a window-state file with a value of the wrong type does not stop the start", async () => {
