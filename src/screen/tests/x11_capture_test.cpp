@@ -335,10 +335,11 @@ TEST_F(X11CaptureTest, AdapterReadsWindowFactsAndCoveredContent) {
 
   EXPECT_EQ(x11.is_minimised(logo.window).value(), false);
   run("xdotool windowminimize --sync " + std::to_string(logo.window));
-  // --sync waits for the unmap; the window manager may set the iconic state a moment later.
+  // The window manager sets the iconic state and unmaps the window in its own time, one after
+  // the other; under load a check straight after the request can see either step undone.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!x11.is_minimised(logo.window).value() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  auto settled = [&] { return x11.is_minimised(logo.window).value() && !x11.capture_window(logo.window); };
+  while (!settled() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(x11.is_minimised(logo.window).value(), true);
   EXPECT_FALSE(x11.capture_window(logo.window));
 }
