@@ -36,8 +36,11 @@ std::vector<float> speechlike_audio(double seconds) {
 
 std::unique_ptr<VoiceActivityDetector> make_detector(benchmark::State& state) {
   auto created = shared_silero_vad()->create_detector(AudioSource::Remote, kVadSampleRate, kVadFrameSamples);
-  if (!created.detector) state.SkipWithError(("VAD init error: " + created.error).c_str());
-  return std::move(created.detector);
+  if (!created) {
+    state.SkipWithError(("VAD init error: " + created.error()).c_str());
+    return nullptr;
+  }
+  return std::move(created).value();
 }
 
 void BM_AudioChain48kStereo(benchmark::State& state) {

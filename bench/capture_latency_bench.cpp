@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 class SegmentWatch final : public AudioEventSink {
  public:
-  std::optional<std::string> emit(std::string_view name, const std::string&) override {
+  zorv::Result<void> emit(std::string_view name, const std::string&) override {
     std::lock_guard lock(mutex_);
     if (name == kLevelEvent) ++levels_;
     if (name == kSegmentEvent) {
@@ -35,7 +35,7 @@ class SegmentWatch final : public AudioEventSink {
       last_segment_ = Clock::now();
       changed_.notify_all();
     }
-    return std::nullopt;
+    return {};
   }
   std::size_t segments() {
     std::lock_guard lock(mutex_);
@@ -91,8 +91,8 @@ struct LiveCapture {
 
   bool start(benchmark::State& state, CaptureOptions options) {
     zorv::CommandResult started = controller.start(options, watch);
-    if (!started.ok) {
-      state.SkipWithError(("start_capture: " + started.error).c_str());
+    if (!started) {
+      state.SkipWithError(("start_capture: " + started.error()).c_str());
       return false;
     }
     // The first batches after start (and the model load) are not what is measured.

@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const json options = json::parse(fuzz::as_text(data, size), nullptr, false);
   if (options.is_discarded()) return 0;
   for (const json& args : {json{{"options", options}}, options}) {
-    audio::CaptureOptions out{false, true};
-    const auto error = audio::read_capture_options(args, out);
-    if (error) {
-      fuzz::check(error->starts_with("invalid args `options` for command `start_capture`: "), "error of another shape");
+    const auto read = audio::read_capture_options(args);
+    if (!read) {
+      fuzz::check(read.error().starts_with("invalid args `options` for command `start_capture`: "), "error of another shape");
       continue;
     }
+    const audio::CaptureOptions out = read.value();
     const json* value = args.is_object() && args.contains("options") ? &args.at("options") : nullptr;
     const bool flags[] = {out.remote, out.self};
     for (std::size_t i = 0; i < 2; ++i) {

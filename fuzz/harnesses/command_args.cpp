@@ -24,7 +24,7 @@ struct RecordingBodies : CommandBodies {
   std::vector<std::string> got;
   CommandResult note(std::vector<std::string> args) {
     got = std::move(args);
-    return CommandResult::success();
+    return CommandResult(nullptr);
   }
   CommandResult get_secret(const std::string& n) override { return note({n}); }
   CommandResult set_secret(const std::string& n, const std::string& v) override { return note({n, v}); }
@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto keys = kStringKeys.find(name);
   if (keys == kStringKeys.end()) return 0;
-  if (!answer.ok) {
-    fuzz::check(answer.error.starts_with("invalid args `"), "an argument error of another shape");
+  if (!answer.ok()) {
+    fuzz::check(answer.error().starts_with("invalid args `"), "an argument error of another shape");
     return 0;
   }
   fuzz::check(bodies.got.size() == keys->second.size(), "a body ran with missing arguments");

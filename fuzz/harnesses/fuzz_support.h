@@ -38,7 +38,7 @@ inline std::pair<std::string_view, std::string_view> split_at(std::string_view i
 // reach the user as a serialiser's error instead.
 inline void check_reply_writable(const CommandResult& result) {
   try {
-    (void)(result.ok ? result.value : nlohmann::json(result.error)).dump();
+    (void)(result ? result.value() : nlohmann::ordered_json(result.error())).dump();
   } catch (const nlohmann::json::exception& e) {
     check(false, e.what());
   }

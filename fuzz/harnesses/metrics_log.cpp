@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   records::MetricsLog log(fuzz::scratch_folder());
   const CommandResult appended = log.append("2026-03-07", std::string(line));
   const bool single_line = line.find('\n') == std::string_view::npos && records::is_single_json_value(line);
-  fuzz::check(appended.ok == single_line, "append accepted what it should refuse or the reverse");
+  fuzz::check(appended.ok() == single_line, "append accepted what it should refuse or the reverse");
 
   std::ifstream in(file, std::ios::binary);
   const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   fuzz::check(now.starts_with(old_content), "old content was changed");
-  if (!appended.ok) {
+  if (!appended.ok()) {
     fuzz::check(now.size() == old_content.size(), "a refused line was written");
     return 0;
   }

@@ -35,7 +35,7 @@ std::optional<bool> reference_verdict(std::string_view text) {
 }
 
 bool listed(const CommandResult& list, std::string_view text) {
-  for (const auto& item : list.value)
+  for (const auto& item : list.value())
     if (item.get<std::string>() == text) return true;
   return false;
 }
@@ -53,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   records::SessionStore store(fuzz::scratch_folder());
   const CommandResult saved = store.save(std::string(id), std::string(text));
   fuzz::check_reply_writable(saved);
-  fuzz::check(saved.ok == (single && records::is_session_id(id)), "save accepted what it should refuse or the reverse");
+  fuzz::check(saved.ok() == (single && records::is_session_id(id)), "save accepted what it should refuse or the reverse");
 
   const auto folder = fuzz::scratch_folder() / "sessions";
-  if (!saved.ok) fuzz::check(!std::filesystem::exists(folder), "a refused save touched the disk");
+  if (!saved.ok()) fuzz::check(!std::filesystem::exists(folder), "a refused save touched the disk");
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "raw.json", std::ios::binary) << text;
   const CommandResult list = store.list();
-  fuzz::check(list.ok, "listing failed");
+  fuzz::check(list.ok(), "listing failed");
   fuzz::check_reply_writable(list);
   fuzz::check(listed(list, text) == is_valid_utf8(text), "a readable record was left out, or an unreadable one listed");
-  fuzz::check(list.value.size() == (saved.ok && id != "raw" ? 2u : 1u) - !is_valid_utf8(text), "listing count");
+  fuzz::check(list.value().size() == (saved.ok() && id != "raw" ? 2u : 1u) - !is_valid_utf8(text), "listing count");
   return 0;
 }

@@ -14,15 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   shell::StoreRegistry stores(fuzz::scratch_folder(), nullptr);
   const auto loaded = stores.load("settings.json", json{{"zorv_theme", "dark"}}, -1);
-  if (std::holds_alternative<std::string>(loaded)) return 0;
-  const long rid = std::get<long>(loaded);
+  if (!loaded) return 0;
+  const long rid = loaded.value();
   const auto entries = stores.entries(rid);
-  fuzz::check(std::holds_alternative<json>(entries), "an open store lost its entries");
-  fuzz::check(!stores.set(rid, "zorv_lang", "en"), "set failed");
-  fuzz::check(!stores.save(rid), "save failed");
-  const auto before = std::get<json>(stores.entries(rid));
+  fuzz::check(entries.ok(), "an open store lost its entries");
+  fuzz::check(stores.set(rid, "zorv_lang", "en").ok(), "set failed");
+  fuzz::check(stores.save(rid).ok(), "save failed");
+  const auto before = stores.entries(rid).value();
 
-  fuzz::check(!stores.reload(rid), "the saved file does not load");
-  fuzz::check(std::get<json>(stores.entries(rid)) == before, "the saved store loads back different");
+  fuzz::check(stores.reload(rid).ok(), "the saved file does not load");
+  fuzz::check(stores.entries(rid).value() == before, "the saved store loads back different");
   return 0;
 }

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [signature, package] = fuzz::split_at(rest, '\0');
 
   const auto parsed = updater::parse_manifest(std::string(manifest), updater::kPlatform, "0.1.35");
-  if (const auto* release = std::get_if<std::optional<updater::Release>>(&parsed); release && *release) {
-    fuzz::check(updater::compare_versions((*release)->version, "0.1.35").value_or(0) > 0, "an update that is not newer");
+  if (parsed && parsed.value()) {
+    fuzz::check(updater::compare_versions(parsed.value()->version, "0.1.35").value_or(0) > 0, "an update that is not newer");
   }
   const auto verdict = updater::verify_signature(std::string(package), base64_of(signature), deployment_pubkey());
-  fuzz::check(verdict.has_value(), "a forged signature was accepted");
+  fuzz::check(!verdict, "a forged signature was accepted");
   return 0;
 }

@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const auto format = (data[0] & 1) ? audio::SampleFormat::F32 : audio::SampleFormat::I16;
   const auto batch = audio::batch_from_buffer(format, std::as_bytes(std::span(data + 1, size - 1)));
-  const audio::WavEncoding encoded = audio::encode_segment_wav_base64(batch);
-  fuzz::check(encoded.ok, "encoding failed");
-  const auto wav = documents::decode_base64_strict(encoded.text);
-  fuzz::check(wav.has_value(), "the WAV is not standard base64");
+  const auto encoded = audio::encode_segment_wav_base64(batch);
+  fuzz::check(encoded.ok(), "encoding failed");
+  const auto decoded = documents::decode_base64_strict(encoded.value());
+  fuzz::check(decoded.ok(), "the WAV is not standard base64");
+  const std::string* wav = &decoded.value();
 
   static const std::string kHeader("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\x3e\0\0\0\x7d\0\0\x02\0\x10\0data", 40);
   const std::size_t data_bytes = batch.size() * 2;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "audio/audio_source.h"
+#include "shell/result.h"
 
 namespace zorv::audio {
 
@@ -24,8 +25,8 @@ class AudioEventSink {
 
   // payload_json is the payload as compact JSON text, keys already in their fixed order (it is
   // text rather than a JSON value so numbers such as rms keep their exact spelling).
-  // Returns std::nullopt when delivered, otherwise a description of the failure.
-  virtual std::optional<std::string> emit(std::string_view event_name, const std::string& payload_json) = 0;
+  // Fails with a description when the event could not be delivered.
+  virtual Result<void> emit(std::string_view event_name, const std::string& payload_json) = 0;
 };
 
 // Writes "[audio:<display name>] <message>" as one line on standard error.

@@ -54,20 +54,20 @@ std::int16_t pcm16_from_float(float x) {
   return static_cast<std::int16_t>(v);  // truncates toward zero
 }
 
-WavEncoding encode_segment_wav_base64(std::span<const float> samples) {
+Result<std::string> encode_segment_wav_base64(std::span<const float> samples) {
   const std::size_t data_bytes = samples.size() * 2;
   std::vector<std::uint8_t> wav;
   // The buffer is sized once up front; appending the samples and filling in the sizes cannot fail.
   try {
     wav.reserve(kHeaderBytes + data_bytes);
   } catch (const std::exception& e) {
-    return {false, std::string("WAV write error: ") + e.what()};
+    return fail(std::string("WAV write error: ") + e.what());
   }
   write_header(wav);
   for (float x : samples) put_u16(wav, static_cast<std::uint16_t>(pcm16_from_float(x)));
   set_u32(wav, 4, static_cast<std::uint32_t>(36 + data_bytes));
   set_u32(wav, 40, static_cast<std::uint32_t>(data_bytes));
-  return {true, base64_encode(wav)};
+  return base64_encode(wav);
 }
 
 }  // namespace zorv::audio

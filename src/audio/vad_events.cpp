@@ -16,8 +16,8 @@ namespace {
 std::atomic<std::uint64_t> g_next_segment_id{1};
 
 void emit_or_log(const EmitContext& context, std::string_view event, const std::string& payload) {
-  if (auto failure = context.sink.emit(event, payload)) {
-    write_audio_log_line(context.source, "emit failed: " + *failure);
+  if (auto emitted = context.sink.emit(event, payload); !emitted) {
+    write_audio_log_line(context.source, "emit failed: " + emitted.error());
   }
 }
 
@@ -73,16 +73,16 @@ void emit_vad_events(const EmitContext& context, std::vector<VadOutput> outputs)
           } else if constexpr (std::is_same_v<Item, SpeechPause>) {
             emit_or_log(context, kSpeechPauseEvent, speech_edge_payload(context.source, item.ms + context.base_ms));
           } else {
-            WavEncoding wav = encode_segment_wav_base64(item.samples);
+            auto wav = encode_segment_wav_base64(item.samples);
             std::vector<float>().swap(item.samples);  // the samples are no longer needed
-            if (!wav.ok) {
-              report_audio_error(context.sink, context.source, wav.text);
+            if (!wav) {
+              report_audio_error(context.sink, context.source, wav.error());
               return;
             }
             const std::uint64_t seg_id = g_next_segment_id.fetch_add(1);
             emit_or_log(context, kSegmentEvent,
                         segment_payload(context.source, seg_id, item.ts_start + context.base_ms,
-                                        item.ts_end + context.base_ms, wav.text));
+                                        item.ts_end + context.base_ms, wav.value()));
           }
         },
         output);

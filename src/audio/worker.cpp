@@ -29,9 +29,9 @@ void audio_worker_loop(AudioWorkerInputs inputs) {
   const AudioSource source = inputs.source;
   auto now = inputs.now_ms ? std::move(inputs.now_ms) : std::function<std::uint64_t()>(system_now_ms);
 
-  DetectorCreation created = inputs.vad->create_detector(source, kVadSampleRate, kVadFrameSamples);
-  if (!created.detector) {
-    report_audio_error(sink, source, "VAD init error: " + created.error);
+  auto created = inputs.vad->create_detector(source, kVadSampleRate, kVadFrameSamples);
+  if (!created) {
+    report_audio_error(sink, source, "VAD init error: " + created.error());
     inputs.receiver.release();
     return;
   }
@@ -39,7 +39,7 @@ void audio_worker_loop(AudioWorkerInputs inputs) {
   const std::uint64_t channels = std::max<std::uint64_t>(inputs.channels, 1);
   const std::uint64_t rate = std::max<std::uint64_t>(inputs.sample_rate, 1);
   SpeechSegmenter segmenter(segmenter_settings_for(source, inputs.sample_rate, inputs.channels),
-                            std::move(created.detector));
+                            std::move(created).value());
 
   std::uint64_t base_ms = now();
   std::uint64_t total_frames = 0;
@@ -53,7 +53,7 @@ void audio_worker_loop(AudioWorkerInputs inputs) {
   emit_vad_events({sink, source, base_ms}, segmenter.flush());
 }
 
-std::optional<AudioWorker> AudioWorker::start(AudioWorkerInputs inputs, std::string& error) {
+Result<AudioWorker> AudioWorker::start(AudioWorkerInputs inputs) {
   const std::string name = "audio-" + std::string(display_name(inputs.source));
   try {
     std::thread thread([name, inputs = std::move(inputs)]() mutable {
@@ -62,8 +62,7 @@ std::optional<AudioWorker> AudioWorker::start(AudioWorkerInputs inputs, std::str
     });
     return AudioWorker(std::move(thread));
   } catch (const std::system_error& e) {
-    error = e.what();
-    return std::nullopt;
+    return fail(e.what());
   }
 }
 

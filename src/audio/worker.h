@@ -12,6 +12,8 @@
 #include "audio/batch_channel.h"
 #include "audio/vad/voice_detector.h"
 
+#include "shell/result.h"
+
 namespace zorv::audio {
 
 // Everything a source's worker owns; moved into the thread at start.
@@ -33,8 +35,8 @@ void audio_worker_loop(AudioWorkerInputs inputs);
 // A running worker thread, named "audio-" + the source's display name.
 class AudioWorker {
  public:
-  // Starts the thread. On failure returns std::nullopt and sets error to the system's description.
-  static std::optional<AudioWorker> start(AudioWorkerInputs inputs, std::string& error);
+  // Starts the thread; fails with the system's description.
+  static Result<AudioWorker> start(AudioWorkerInputs inputs);
 
   AudioWorker(AudioWorker&&) noexcept = default;
   AudioWorker& operator=(AudioWorker&&) noexcept;

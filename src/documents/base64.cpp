@@ -22,8 +22,9 @@ int value_of(char c) { return kTable[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-std::optional<std::string> decode_base64_strict(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
+Result<std::string> decode_base64_strict(std::string_view text) {
+  const Failure invalid = fail("not canonical standard Base64");
+  if (text.size() % 4 != 0) return invalid;
   std::string out;
   out.reserve(text.size() / 4 * 3);
   for (std::size_t pos = 0; pos < text.size(); pos += 4) {
@@ -34,13 +35,13 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
     int v[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 - padding; ++i) {
       v[i] = value_of(text[pos + i]);
-      if (v[i] == kInvalid) return std::nullopt;
+      if (v[i] == kInvalid) return invalid;
     }
     const std::uint32_t group = (static_cast<std::uint32_t>(v[0]) << 18) | (static_cast<std::uint32_t>(v[1]) << 12) |
                                 (static_cast<std::uint32_t>(v[2]) << 6) | static_cast<std::uint32_t>(v[3]);
     // Bits that fall into no output byte must be zero.
-    if (padding == 2 && (v[1] & 0x0F) != 0) return std::nullopt;
-    if (padding == 1 && (v[2] & 0x03) != 0) return std::nullopt;
+    if (padding == 2 && (v[1] & 0x0F) != 0) return invalid;
+    if (padding == 1 && (v[2] & 0x03) != 0) return invalid;
     out += static_cast<char>((group >> 16) & 0xFF);
     if (padding < 2) out += static_cast<char>((group >> 8) & 0xFF);
     if (padding < 1) out += static_cast<char>(group & 0xFF);

@@ -18,8 +18,8 @@ struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-WordBody not_word() { return {WordBody::Status::not_word, {}}; }
-WordBody read_failed(std::string description) { return {WordBody::Status::read_failed, std::move(description)}; }
+Failure not_word() { return fail(kNotAWordDocument); }
+Failure read_failed(std::string description) { return fail(std::move(description)); }
 
 std::string too_big(std::size_t limit) {
   return std::string(kBodyMember) + " is larger than " + std::to_string(limit >> 20) + " MiB";
@@ -27,7 +27,7 @@ std::string too_big(std::size_t limit) {
 
 }  // namespace
 
-WordBody read_word_body(const std::string& bytes, std::size_t max_body_bytes) {
+Result<std::string> read_word_body(const std::string& bytes, std::size_t max_body_bytes) {
   zip_error_t error;
   zip_error_init(&error);
   // The source only borrows `bytes`, which outlives the archive.
@@ -64,7 +64,7 @@ WordBody read_word_body(const std::string& bytes, std::size_t max_body_bytes) {
     text.append(chunk, static_cast<std::size_t>(got));
   }
   if (!is_valid_utf8(text)) return read_failed("stream did not contain valid UTF-8");
-  return {WordBody::Status::ok, std::move(text)};
+  return text;
 }
 
 }  // namespace zorv::documents

@@ -12,7 +12,7 @@ namespace zorv::documents {
 
 inline constexpr std::size_t kMaxDocumentBytes = 10'485'760;  // 10 MiB
 
-using PdfReader = std::function<PdfOutcome(const std::string& bytes)>;
+using PdfReader = std::function<Result<std::string>(const std::string& bytes)>;
 
 // The file's bytes to text: the size limit, then the kind by name, then the kind's reader, then
 // normalisation. Success carries the text as a JSON string; failure carries the user's message.

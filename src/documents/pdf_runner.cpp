@@ -38,7 +38,7 @@ class Fd {
   int fd_;
 };
 
-PdfOutcome crashed() { return {PdfOutcome::Status::crashed, {}}; }
+Failure crashed() { return fail(kPdfReaderCrashed); }
 
 int remaining_ms(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -88,14 +88,14 @@ bool reap(pid_t pid, Clock::time_point deadline) {
 
 }  // namespace
 
-PdfOutcome read_helper_output(bool clean_exit, std::string output) {
+Result<std::string> read_helper_output(bool clean_exit, std::string output) {
   if (!clean_exit || output.empty()) return crashed();
   const char status = output[0];
   output.erase(0, 1);
   // The page gets this text as a JSON string: bytes that are not UTF-8 are out of protocol too.
   if (!is_valid_utf8(output)) return crashed();
-  if (status == pdf_helper::kText) return {PdfOutcome::Status::text, std::move(output)};
-  if (status == pdf_helper::kError) return {PdfOutcome::Status::error, std::move(output)};
+  if (status == pdf_helper::kText) return output;
+  if (status == pdf_helper::kError) return fail(std::move(output));
   return crashed();
 }
 
@@ -106,7 +106,7 @@ std::string default_pdf_helper_path() {
   return (self.parent_path() / pdf_helper::kExecutableName).string();
 }
 
-PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& bytes,
+Result<std::string> run_pdf_helper(const std::string& helper_path, const std::string& bytes,
                           std::chrono::milliseconds time_limit, std::size_t max_text_bytes) {
   const Clock::time_point deadline = Clock::now() + time_limit;
   // One socket carries both directions; close-on-exec keeps our end out of every child, so EOF
@@ -114,7 +114,7 @@ PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& byt
   // while we feed it must not raise SIGPIPE in the program.
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    return {PdfOutcome::Status::error, std::string("cannot start the PDF reader: ") + std::strerror(errno)};
+    return fail(std::string("cannot start the PDF reader: ") + std::strerror(errno));
   }
   Fd ours(ends[0]);
   Fd theirs(ends[1]);
@@ -122,7 +122,7 @@ PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& byt
   const pid_t pid = spawn_helper(helper_path, theirs.get(), spawn_error);
   theirs.reset();
   if (pid < 0) {
-    return {PdfOutcome::Status::error, std::string("cannot start the PDF reader: ") + std::strerror(spawn_error)};
+    return fail(std::string("cannot start the PDF reader: ") + std::strerror(spawn_error));
   }
 
   std::string output;
@@ -168,8 +168,7 @@ PdfOutcome run_pdf_helper(const std::string& helper_path, const std::string& byt
   // Past this point the deadline only bounds the wait for a helper that ended its output.
   const bool clean_exit = reap(pid, too_much ? Clock::now() : deadline);
   if (too_much) {
-    return {PdfOutcome::Status::error,
-            "the text is larger than " + std::to_string(max_text_bytes >> 20) + " MiB"};
+    return fail("the text is larger than " + std::to_string(max_text_bytes >> 20) + " MiB");
   }
   return read_helper_output(clean_exit, std::move(output));
 }

@@ -14,30 +14,32 @@ void ignore_poppler_message(const std::string&, void*) {}
 
 }  // namespace
 
-PdfText pdf_text_in_process(const std::string& bytes) {
+Result<std::string> pdf_text_in_process(const std::string& bytes) {
   poppler::set_debug_error_function(ignore_poppler_message, nullptr);
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return {false, "the file is too large"};
+    return fail("the file is too large");
   }
   // poppler keeps a pointer into `bytes` for the document's lifetime.
   std::unique_ptr<poppler::document> doc(
       poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-  if (!doc) return {false, "the file is not a readable PDF document"};
+  if (!doc) return fail("the file is not a readable PDF document");
   // A locked document crashes poppler as soon as its pages are touched.
-  if (doc->is_locked()) return {false, "the document is password-protected"};
+  if (doc->is_locked()) return fail("the document is password-protected");
 
   std::string text;
   const int pages = doc->pages();
   for (int i = 0; i < pages; ++i) {
     std::unique_ptr<poppler::page> page(doc->create_page(i));
     if (!page) continue;
-    const poppler::byte_array utf8 = page->text().to_utf8();
+    // The order the document stores its text in, not the physical layout: a word processor
+    // writes each column whole, while reading by position interleaves two columns line by line.
+    const poppler::byte_array utf8 = page->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
     text.append(utf8.begin(), utf8.end());
     // A page ends in a form feed; the line feed after it keeps the next page from starting with
     // whitespace that normalisation would take for indentation.
     text += '\n';
   }
-  return {true, std::move(text)};
+  return text;
 }
 
 }  // namespace zorv::documents

@@ -3,13 +3,11 @@
 // can crash on malformed files, and a crash there must not take the program down.
 #include <string>
 
+#include "shell/result.h"
+
 namespace zorv::documents {
 
-struct PdfText {
-  bool ok;
-  std::string text;  // the text of all pages when ok, otherwise a description of the failure
-};
-
-PdfText pdf_text_in_process(const std::string& bytes);
+// The text of all pages, or a description of why the file cannot be read.
+Result<std::string> pdf_text_in_process(const std::string& bytes);
 
 }  // namespace zorv::documents

@@ -11,19 +11,16 @@ using nlohmann::json;
 using Handler = std::function<void(const std::string& name, const json& args, const shell::ReplyPtr& reply,
                                    shell::AppWindow* window, CommandBodies& bodies, const TaskRunner& tasks)>;
 
-// Reads the string arguments `keys` in order; answers the first argument error and returns false.
-bool read_strings(const std::string& name, const json& args, const std::vector<const char*>& keys,
-                  std::vector<std::string>& out, const shell::ReplyPtr& reply) {
+// Reads the string arguments `keys` in order; fails with the first argument error.
+Result<std::vector<std::string>> read_strings(const std::string& name, const json& args,
+                                              const std::vector<const char*>& keys) {
+  std::vector<std::string> out;
   for (const char* key : keys) {
-    std::string error;
-    auto value = read_string_arg(args, name, key, error);
-    if (!value) {
-      reply->send(CommandResult::failure(error));
-      return false;
-    }
-    out.push_back(std::move(*value));
+    auto value = string_arg(args, name, key);
+    if (!value) return fail(value.error());
+    out.push_back(std::move(value).value());
   }
-  return true;
+  return out;
 }
 
 template <typename Body>
@@ -31,8 +28,8 @@ Handler sync_strings(std::initializer_list<const char*> keys, Body body) {
   std::vector<const char*> key_list(keys);
   return [key_list, body](const std::string& name, const json& args, const shell::ReplyPtr& reply, shell::AppWindow*,
                           CommandBodies& bodies, const TaskRunner&) {
-    std::vector<std::string> values;
-    if (read_strings(name, args, key_list, values, reply)) reply->send(body(bodies, values));
+    auto values = read_strings(name, args, key_list);
+    reply->send(values ? body(bodies, values.value()) : CommandResult(fail(values.error())));
   };
 }
 
@@ -41,9 +38,9 @@ Handler sync_strings(std::initializer_list<const char*> keys, Body body) {
 void run_on_pool(const TaskRunner& tasks, const shell::ReplyPtr& reply, const char* prefix,
                  std::function<CommandResult()> body) {
   tasks.spawn([tasks, reply, prefix, body = std::move(body)] {
-    CommandResult result = CommandResult::failure(prefix);
+    CommandResult result = fail(prefix);
     const std::string abnormal = tasks.run_blocking([&] { result = body(); });
-    reply->send(abnormal.empty() ? result : CommandResult::failure(prefix + abnormal));
+    reply->send(abnormal.empty() ? result : CommandResult(fail(prefix + abnormal)));
   });
 }
 
@@ -73,17 +70,18 @@ const std::map<std::string, Handler>& handlers() {
           CommandBodies& b, const TaskRunner& tasks) {
          // The arguments are read inside the task, like the body itself.
          tasks.spawn([name, args, reply, &b, tasks] {
-           std::vector<std::string> v;
-           if (!read_strings(name, args, {"name", "dataB64"}, v, reply)) return;
-           CommandResult result = CommandResult::failure("解析失败：");
+           auto read = read_strings(name, args, {"name", "dataB64"});
+           if (!read) return reply->send(fail(read.error()));
+           const std::vector<std::string>& v = read.value();
+           CommandResult result = fail("解析失败：");
            const std::string abnormal = tasks.run_blocking([&] { result = b.extract_document_text(v[0], v[1]); });
-           reply->send(abnormal.empty() ? result : CommandResult::failure("解析失败：" + abnormal));
+           reply->send(abnormal.empty() ? result : CommandResult(fail("解析失败：" + abnormal)));
          });
        }},
       {"capture_device_changed",
        [](const std::string&, const json&, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
           const TaskRunner& tasks) {
-         tasks.spawn([reply, &b] { reply->send(CommandResult::success(b.capture_device_changed())); });
+         tasks.spawn([reply, &b] { reply->send(CommandResult(b.capture_device_changed())); });
        }},
   };
   return table;

@@ -23,14 +23,14 @@ CommandResult ProgramCommands::session_save(const std::string& id, const std::st
 CommandResult ProgramCommands::session_delete(const std::string& id) { return records::session_delete(id); }
 CommandResult ProgramCommands::stop_capture() { return audio::stop_capture(); }
 CommandResult ProgramCommands::start_capture(const nlohmann::json& args) {
-  audio::CaptureOptions options;
-  if (auto error = audio::read_capture_options(args, options)) return CommandResult::failure(*error);
-  return audio::start_capture(options, audio_events_);
+  auto options = audio::read_capture_options(args);
+  if (!options) return fail(options.error());
+  return audio::start_capture(options.value(), audio_events_);
 }
 CommandResult ProgramCommands::append_metrics(const std::string& date, const std::string& line) {
   return records::append_metrics(date, line);
 }
-CommandResult ProgramCommands::get_capture_status() { return CommandResult::success(audio::get_capture_status()); }
+CommandResult ProgramCommands::get_capture_status() { return CommandResult(audio::get_capture_status()); }
 CommandResult ProgramCommands::capture_screen() {
   ShellMainWindow window(app_);
   return screen::capture_screen(window);
@@ -41,12 +41,12 @@ CommandResult ProgramCommands::extract_document_text(const std::string& name, co
 bool ProgramCommands::capture_device_changed() { return audio::capture_device_changed(); }
 
 CommandResult ProgramCommands::set_tray_language(const std::string& lang) {
-  if (auto error = app_.tray().set_language(lang)) return CommandResult::failure(*error);
-  return CommandResult::success();
+  if (auto error = app_.tray().set_language(lang)) return fail(*error);
+  return CommandResult(nullptr);
 }
 
 CommandResult ProgramCommands::toggle_window_visibility(shell::AppWindow* window) {
-  if (!window) return CommandResult::failure("the calling window is gone");
+  if (!window) return fail("the calling window is gone");
   return toggle_visibility(*window);
 }
 

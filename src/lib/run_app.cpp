@@ -32,8 +32,7 @@ constexpr size_t kContextStack = 8 * 1024 * 1024;
 // parsing and asset table may need more stack than a default thread offers.
 shell::AppConfig build_context() {
   struct Job {
-    std::optional<shell::AppConfig> config;
-    std::string error;
+    Result<shell::AppConfig> config = fail("the context was not built");
   } job;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -44,19 +43,15 @@ shell::AppConfig build_context() {
       [](void* data) -> void* {
         auto* j = static_cast<Job*>(data);
         pthread_setname_np(pthread_self(), "create-context");
-        try {
-          j->config = shell::build_embedded_app_config();
-        } catch (const std::exception& e) {
-          j->error = e.what();
-        }
+        j->config = shell::build_embedded_app_config();
         return nullptr;
       },
       &job);
   pthread_attr_destroy(&attr);
   if (rc != 0) fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
   pthread_join(thread, nullptr);
-  if (!job.config) fatal("the generated context failed during creation: " + job.error, 101);
-  return std::move(*job.config);
+  if (!job.config) fatal("the generated context failed during creation: " + job.config.error(), 101);
+  return std::move(job.config).value();
 }
 
 // The tray needs its image as a file.
@@ -88,9 +83,10 @@ int run_app(int argc, char** argv) {
     app.register_plugin(plugin);
 
   std::string icon_path = write_tray_icon(app.config().window_icon_png);
-  app.set_setup_hook([icon_path](shell::App& a) -> std::optional<std::string> {
+  app.set_setup_hook([icon_path](shell::App& a) -> Result<void> {
     auto factory = shell::make_desktop_tray_factory();
-    return a.tray().setup(*factory, icon_path);
+    if (auto failed = a.tray().setup(*factory, icon_path)) return fail(*failed);
+    return {};
   });
 
   ProgramCommands bodies(app);
@@ -100,15 +96,11 @@ int run_app(int argc, char** argv) {
     return invoke_dispatch(call.name, call.args, call.reply, call.window, bodies, tasks);
   });
 
-  int code = 0;
-  try {
-    code = app.run();
-  } catch (const std::exception& e) {
-    fatal(std::string("running the application failed: ") + e.what());
-  }
+  const auto code = app.run();
+  if (!code) fatal("running the application failed: " + code.error());
   std::error_code ec;
   std::filesystem::remove_all(std::filesystem::path(icon_path).parent_path(), ec);
-  return code;
+  return code.value();
 }
 
 }  // namespace zorv

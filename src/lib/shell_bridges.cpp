@@ -2,9 +2,9 @@
 
 namespace zorv {
 
-std::optional<std::string> ShellAudioEvents::emit(std::string_view event_name, const std::string& payload_json) {
+Result<void> ShellAudioEvents::emit(std::string_view event_name, const std::string& payload_json) {
   hub_.emit_json(std::string(event_name), payload_json);
-  return std::nullopt;
+  return {};
 }
 
 bool ShellMainWindow::exists() {
@@ -13,33 +13,34 @@ bool ShellMainWindow::exists() {
   return present;
 }
 
-std::optional<screen::Point> ShellMainWindow::outer_position() {
-  std::optional<screen::Point> position;
+Result<screen::Point> ShellMainWindow::outer_position() {
+  Result<screen::Point> position = fail("there is no main window");
   app_.run_on_main_sync([&] {
-    int x = 0, y = 0, width = 0, height = 0;
-    if (auto* w = app_.main_window(); w && w->frame(x, y, width, height)) position = screen::Point{x, y};
+    auto* w = app_.main_window();
+    if (!w) return;
+    if (auto frame = w->frame()) position = screen::Point{frame.value().x, frame.value().y};
+    else position = fail(frame.error());
   });
   return position;
 }
 
-std::optional<bool> ShellMainWindow::is_visible() {
-  std::optional<bool> visible;
+Result<bool> ShellMainWindow::is_visible() {
+  Result<bool> visible = fail("there is no main window");
   app_.run_on_main_sync([&] {
-    bool v = false;
-    if (auto* w = app_.main_window(); w && !w->is_visible(v)) visible = v;
+    if (auto* w = app_.main_window()) visible = w->is_visible();
   });
   return visible;
 }
 
 void ShellMainWindow::hide() {
   app_.run_on_main_sync([&] {
-    if (auto* w = app_.main_window()) w->hide();
+    if (auto* w = app_.main_window()) (void)w->hide();  // a failed hide is the capture's to ignore
   });
 }
 
 void ShellMainWindow::show() {
   app_.run_on_main_sync([&] {
-    if (auto* w = app_.main_window()) w->show();
+    if (auto* w = app_.main_window()) (void)w->show();
   });
 }
 

@@ -10,7 +10,7 @@ namespace zorv {
 class ShellAudioEvents : public audio::AudioEventSink {
  public:
   explicit ShellAudioEvents(shell::EventHub& hub) : hub_(hub) {}
-  std::optional<std::string> emit(std::string_view event_name, const std::string& payload_json) override;
+  Result<void> emit(std::string_view event_name, const std::string& payload_json) override;
 
  private:
   shell::EventHub& hub_;
@@ -21,8 +21,8 @@ class ShellMainWindow : public screen::MainWindowControl {
  public:
   explicit ShellMainWindow(shell::App& app) : app_(app) {}
   bool exists() override;
-  std::optional<screen::Point> outer_position() override;
-  std::optional<bool> is_visible() override;
+  Result<screen::Point> outer_position() override;
+  Result<bool> is_visible() override;
   void hide() override;
   void show() override;
 

@@ -3,15 +3,15 @@
 namespace zorv {
 
 CommandResult toggle_visibility(shell::AppWindow& window) {
-  bool visible = false;
-  if (auto error = window.is_visible(visible)) return CommandResult::failure(*error);
-  if (visible) {
-    if (auto error = window.hide()) return CommandResult::failure(*error);
-    return CommandResult::success();
+  auto visible = window.is_visible();
+  if (!visible) return fail(visible.error());
+  if (visible.value()) {
+    if (auto hidden = window.hide(); !hidden) return fail(hidden.error());
+    return CommandResult(nullptr);
   }
-  if (auto error = window.show()) return CommandResult::failure(*error);
-  if (auto error = window.focus()) return CommandResult::failure(*error);
-  return CommandResult::success();
+  if (auto shown = window.show(); !shown) return fail(shown.error());
+  if (auto focused = window.focus(); !focused) return fail(focused.error());
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv

@@ -1,6 +1,6 @@
 #include "records/metrics_log.h"
 
-#include "records/file_io.h"
+#include "shell/file_io.h"
 #include "records/json_check.h"
 
 #include <cerrno>
@@ -37,22 +37,22 @@ bool is_day_shape(std::string_view date) {
 MetricsLog::MetricsLog(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
 
 CommandResult MetricsLog::append(const std::string& date, const std::string& line) {
-  if (!is_day_shape(date)) return CommandResult::failure("Invalid date: " + date);
-  if (line.find('\n') != std::string::npos) return CommandResult::failure(kNotSingleLine);
-  if (!is_single_json_value(line)) return CommandResult::failure(kNotSingleLine);
+  if (!is_day_shape(date)) return fail("Invalid date: " + date);
+  if (line.find('\n') != std::string::npos) return fail(kNotSingleLine);
+  if (!is_single_json_value(line)) return fail(kNotSingleLine);
 
   const std::filesystem::path dir = data_dir_ / "metrics";
-  if (auto failure = create_folder(dir)) return CommandResult::failure("Create dir failed: " + *failure);
+  if (auto created = create_folder(dir); !created) return fail("Create dir failed: " + created.error());
   const std::filesystem::path file = dir / (date + ".jsonl");
   const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return CommandResult::failure("Open failed: " + system_description(errno));
+  if (fd < 0) return fail("Open failed: " + system_description(errno));
   // One write call for line and line feed, so concurrent appends do not interleave inside a line.
   // A file that does not end in a line feed holds a line cut short (a crash during an earlier
   // append): the new line starts on a line of its own rather than being glued to that fragment.
-  int error = write_all(fd, (ends_inside_a_line(fd) ? "\n" : "") + line + '\n');
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error) return CommandResult::failure("Write failed: " + system_description(error));
-  return CommandResult::success(nullptr);
+  Result<void> written = write_all(fd, (ends_inside_a_line(fd) ? "\n" : "") + line + '\n');
+  if (::close(fd) != 0 && written) written = fail(system_description(errno));
+  if (!written) return fail("Write failed: " + written.error());
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv::records

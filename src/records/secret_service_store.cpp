@@ -44,14 +44,14 @@ class SecretServiceEntry final : public CredentialEntry {
     g_object_unref(service_);
   }
 
-  CredentialOutcome read_password() override {
+  Result<std::optional<std::string>> read_password() override {
     GError* error = nullptr;
     GList* items = search(SECRET_SEARCH_LOAD_SECRETS, &error);
-    if (error) return CredentialOutcome::error(take_message(error));
-    CredentialOutcome outcome = CredentialOutcome::no_entry();
+    if (error) return fail(take_message(error));
+    Result<std::optional<std::string>> outcome = std::optional<std::string>();
     if (items) {
       if (any_locked(items)) {
-        outcome = CredentialOutcome::error(kLockedDescription);
+        outcome = fail(kLockedDescription);
       } else {
         outcome = secret_text(SECRET_ITEM(items->data));
       }
@@ -60,29 +60,29 @@ class SecretServiceEntry final : public CredentialEntry {
     return outcome;
   }
 
-  CredentialOutcome set_password(const std::string& text) override {
+  Result<void> set_password(const std::string& text) override {
     SecretValue* value = secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain");
     const std::string label = app_ + " secret: " + user_;
     GError* error = nullptr;
     const gboolean stored = secret_service_store_sync(service_, schema(), attributes_, SECRET_COLLECTION_DEFAULT,
                                                       label.c_str(), value, nullptr, &error);
     secret_value_unref(value);
-    if (!stored) return CredentialOutcome::error(take_message(error));
-    return CredentialOutcome::ok();
+    if (!stored) return fail(take_message(error));
+    return {};
   }
 
-  CredentialOutcome delete_credential() override {
+  Result<void> delete_credential() override {
     GError* error = nullptr;
     GList* items = search(SECRET_SEARCH_NONE, &error);
-    if (error) return CredentialOutcome::error(take_message(error));
-    if (!items) return CredentialOutcome::no_entry();
-    CredentialOutcome outcome = CredentialOutcome::ok();
+    if (error) return fail(take_message(error));
+    if (!items) return {};
+    Result<void> outcome;
     if (any_locked(items)) {
-      outcome = CredentialOutcome::error(kLockedDescription);
+      outcome = fail(kLockedDescription);
     } else {
       for (GList* it = items; it; it = it->next) {
         if (!secret_item_delete_sync(SECRET_ITEM(it->data), nullptr, &error)) {
-          outcome = CredentialOutcome::error(take_message(error));
+          outcome = fail(take_message(error));
           break;
         }
       }
@@ -105,15 +105,14 @@ class SecretServiceEntry final : public CredentialEntry {
     return false;
   }
 
-  static CredentialOutcome secret_text(SecretItem* item) {
+  static Result<std::optional<std::string>> secret_text(SecretItem* item) {
     SecretValue* value = secret_item_get_secret(item);
-    if (!value) return CredentialOutcome::error("the secret could not be loaded from the keyring");
+    if (!value) return fail("the secret could not be loaded from the keyring");
     gsize length = 0;
     const gchar* data = secret_value_get(value, &length);
     std::string_view text(data ? data : "", data ? length : 0);
-    CredentialOutcome outcome = is_valid_utf8(text)
-                                    ? CredentialOutcome::ok(std::string(text))
-                                    : CredentialOutcome::error("the stored secret is not UTF-8 text");
+    Result<std::optional<std::string>> outcome = fail("the stored secret is not UTF-8 text");
+    if (is_valid_utf8(text)) outcome = std::optional<std::string>(std::string(text));
     secret_value_unref(value);
     return outcome;
   }
@@ -126,15 +125,11 @@ class SecretServiceEntry final : public CredentialEntry {
 
 }  // namespace
 
-std::unique_ptr<CredentialEntry> SecretServiceStore::open(const std::string& service, const std::string& user,
-                                                          std::string& error) {
+Result<std::unique_ptr<CredentialEntry>> SecretServiceStore::open(const std::string& service, const std::string& user) {
   GError* gerror = nullptr;
   SecretService* connection = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &gerror);
-  if (!connection) {
-    error = take_message(gerror);
-    return nullptr;
-  }
-  return std::make_unique<SecretServiceEntry>(connection, service, user);
+  if (!connection) return fail(take_message(gerror));
+  return std::unique_ptr<CredentialEntry>(std::make_unique<SecretServiceEntry>(connection, service, user));
 }
 
 }  // namespace zorv::records

@@ -8,8 +8,7 @@ namespace zorv::records {
 class SecretServiceStore final : public CredentialStore {
  public:
   // Connects to the Secret Service on the session bus; fails when the bus or the service is missing.
-  std::unique_ptr<CredentialEntry> open(const std::string& service, const std::string& user,
-                                        std::string& error) override;
+  Result<std::unique_ptr<CredentialEntry>> open(const std::string& service, const std::string& user) override;
 };
 
 }  // namespace zorv::records

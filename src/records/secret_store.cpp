@@ -10,11 +10,9 @@ namespace {
 constexpr std::array<std::string_view, 6> kSecretNames = {"groq",     "gemini",      "openai",
                                                           "deepseek", "siliconflow", "zorv_session"};
 
-std::unique_ptr<CredentialEntry> open_entry(CredentialStore& store, const std::string& name,
-                                            std::string& message) {
-  std::string description;
-  auto entry = store.open(kSecretService, name, description);
-  if (!entry) message = "Keyring error: " + description;
+Result<std::unique_ptr<CredentialEntry>> open_entry(CredentialStore& store, const std::string& name) {
+  auto entry = store.open(kSecretService, name);
+  if (!entry) return fail("Keyring error: " + entry.error());
   return entry;
 }
 
@@ -45,35 +43,27 @@ std::string_view trim_white_space(std::string_view value) {
 }
 
 CommandResult SecretStore::get(const std::string& name) {
-  if (!is_secret_name(name)) return CommandResult::failure("Unknown secret name: " + name);
-  std::string message;
-  auto entry = open_entry(store_, name, message);
-  if (!entry) return CommandResult::failure(message);
-  CredentialOutcome read = entry->read_password();
-  switch (read.kind) {
-    case CredentialOutcome::Kind::Ok: return CommandResult::success(std::move(read.text));
-    case CredentialOutcome::Kind::NoEntry: return CommandResult::success(nullptr);
-    case CredentialOutcome::Kind::Error: break;
-  }
-  return CommandResult::failure("Keyring read error: " + read.text);
+  if (!is_secret_name(name)) return fail("Unknown secret name: " + name);
+  auto entry = open_entry(store_, name);
+  if (!entry) return fail(entry.error());
+  auto read = entry.value()->read_password();
+  if (!read) return fail("Keyring read error: " + read.error());
+  if (!read.value()) return CommandResult(nullptr);
+  return CommandResult(std::move(*read.value()));
 }
 
 CommandResult SecretStore::set(const std::string& name, const std::string& value) {
-  if (!is_secret_name(name)) return CommandResult::failure("Unknown secret name: " + name);
+  if (!is_secret_name(name)) return fail("Unknown secret name: " + name);
   const std::string_view trimmed = trim_white_space(value);
-  std::string message;
-  auto entry = open_entry(store_, name, message);
-  if (!entry) return CommandResult::failure(message);
+  auto entry = open_entry(store_, name);
+  if (!entry) return fail(entry.error());
   if (!trimmed.empty()) {
-    CredentialOutcome written = entry->set_password(std::string(trimmed));
-    if (written.kind == CredentialOutcome::Kind::Error)
-      return CommandResult::failure("Keyring write error: " + written.text);
-    return CommandResult::success(nullptr);
+    if (auto written = entry.value()->set_password(std::string(trimmed)); !written)
+      return fail("Keyring write error: " + written.error());
+    return CommandResult(nullptr);
   }
-  CredentialOutcome deleted = entry->delete_credential();
-  if (deleted.kind == CredentialOutcome::Kind::Error)
-    return CommandResult::failure("Keyring delete error: " + deleted.text);
-  return CommandResult::success(nullptr);
+  if (auto deleted = entry.value()->delete_credential(); !deleted) return fail("Keyring delete error: " + deleted.error());
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv::records

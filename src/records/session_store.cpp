@@ -1,6 +1,6 @@
 #include "records/session_store.h"
 
-#include "records/file_io.h"
+#include "shell/file_io.h"
 #include "records/json_check.h"
 #include "shell/utf8.h"
 
@@ -24,17 +24,6 @@ std::string_view extension_of(std::string_view name) {
   return name.substr(dot + 1);
 }
 
-// Writes the temporary file and forces it to the disk before it may replace the record,
-// so a crash never leaves a record cut short. Returns 0 or the errno.
-int write_durably(const std::filesystem::path& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  int error = write_all(fd, text);
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 }  // namespace
 
 bool is_session_id(std::string_view id) {
@@ -47,60 +36,47 @@ bool is_session_id(std::string_view id) {
 
 SessionStore::SessionStore(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
 
-std::optional<std::filesystem::path> SessionStore::sessions_dir(std::string& error) const {
+Result<std::filesystem::path> SessionStore::sessions_dir() const {
   std::filesystem::path dir = data_dir_ / "sessions";
-  if (auto failure = create_folder(dir)) {
-    error = "Create dir failed: " + *failure;
-    return std::nullopt;
-  }
+  if (auto created = create_folder(dir); !created) return fail("Create dir failed: " + created.error());
   return dir;
 }
 
 CommandResult SessionStore::save(const std::string& id, const std::string& json) {
-  if (!is_session_id(id)) return CommandResult::failure("Invalid session id: " + id);
-  if (!is_single_json_value(json)) return CommandResult::failure("Session must be valid JSON");
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
-
-  const std::filesystem::path temporary = *dir / (id + ".json.tmp");
-  if (int e = write_durably(temporary, json)) return CommandResult::failure("Write failed: " + system_description(e));
-  const std::filesystem::path record = *dir / (id + ".json");
-  if (::rename(temporary.c_str(), record.c_str()) != 0)
-    return CommandResult::failure("Rename failed: " + system_description(errno));
-  // Until the folder is flushed the rename itself may be lost in a power cut.
-  if (int e = sync_folder(*dir)) return CommandResult::failure("Rename failed: " + system_description(e));
-  return CommandResult::success(nullptr);
+  if (!is_session_id(id)) return fail("Invalid session id: " + id);
+  if (!is_single_json_value(json)) return fail("Session must be valid JSON");
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  if (auto saved = replace_file_durably(dir.value() / (id + ".json"), json); !saved) return fail(saved.error());
+  return CommandResult(nullptr);
 }
 
 CommandResult SessionStore::list() {
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
-  DIR* listing = ::opendir(dir->c_str());
-  if (!listing) return CommandResult::failure("Read dir failed: " + system_description(errno));
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  DIR* listing = ::opendir(dir.value().c_str());
+  if (!listing) return fail("Read dir failed: " + system_description(errno));
 
   nlohmann::json texts = nlohmann::json::array();
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (extension_of(name) != "json") continue;
-    auto content = read_whole_file(*dir / entry->d_name);
-    if (!content || !is_valid_utf8(*content)) continue;  // left on disk, just not listed
-    texts.push_back(std::move(*content));
+    auto content = read_whole_file(dir.value() / entry->d_name);
+    if (!content || !is_valid_utf8(content.value())) continue;  // left on disk, just not listed
+    texts.push_back(std::move(content.value()));
   }
   ::closedir(listing);
-  return CommandResult::success(std::move(texts));
+  return CommandResult(std::move(texts));
 }
 
 CommandResult SessionStore::remove(const std::string& id) {
-  if (!is_session_id(id)) return CommandResult::failure("Invalid session id: " + id);
-  std::string error;
-  const auto dir = sessions_dir(error);
-  if (!dir) return CommandResult::failure(error);
-  const std::filesystem::path record = *dir / (id + ".json");
+  if (!is_session_id(id)) return fail("Invalid session id: " + id);
+  const auto dir = sessions_dir();
+  if (!dir) return fail(dir.error());
+  const std::filesystem::path record = dir.value() / (id + ".json");
   if (::unlink(record.c_str()) != 0 && errno != ENOENT)
-    return CommandResult::failure("Delete failed: " + system_description(errno));
-  return CommandResult::success(nullptr);
+    return fail("Delete failed: " + system_description(errno));
+  return CommandResult(nullptr);
 }
 
 }  // namespace zorv::records

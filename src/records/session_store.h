@@ -25,8 +25,8 @@ class SessionStore {
   CommandResult remove(const std::string& id);
 
  private:
-  // The "sessions" folder, created when missing; nullopt with `error` set otherwise.
-  std::optional<std::filesystem::path> sessions_dir(std::string& error) const;
+  // The "sessions" folder, created when missing.
+  Result<std::filesystem::path> sessions_dir() const;
 
   std::filesystem::path data_dir_;
 };

@@ -11,7 +11,7 @@ namespace zorv::screen {
 
 namespace {
 
-nlohmann::json result_json(const EncodedPicture& picture, const char* source, const std::string& title) {
+nlohmann::ordered_json result_json(const EncodedPicture& picture, const char* source, const std::string& title) {
   return {{"dataUrl", picture.data_url},
           {"width", picture.width},
           {"height", picture.height},
@@ -56,13 +56,13 @@ class ShowAgain {
   bool armed_;
 };
 
-Outcome<Monitor> choose_monitor(Desktop& desktop, Point point) {
+Result<Monitor> choose_monitor(Desktop& desktop, Point point) {
   if (auto monitor = desktop.monitor_at(point)) return monitor;
   const std::string no_screen = "找不到屏幕：";
   auto monitors = desktop.monitors();
-  if (!monitors) return Outcome<Monitor>::fail(no_screen + monitors.error());
-  if (auto primary = find_primary_monitor(monitors.value())) return Outcome<Monitor>::ok(*primary);
-  return Outcome<Monitor>::fail(no_screen + "no monitor");
+  if (!monitors) return fail(no_screen + monitors.error());
+  if (auto primary = find_primary_monitor(monitors.value())) return Monitor(*primary);
+  return fail(no_screen + "no monitor");
 }
 
 }  // namespace
@@ -72,13 +72,13 @@ CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t
   WindowHandle window = 0;
   if (auto image = try_foreground_window(desktop, own_process_id, window)) {
     auto picture = encode_screenshot(*image);
-    if (!picture) return CommandResult::failure(picture.error());
+    if (!picture) return fail(picture.error());
     const auto title = desktop.title(window);
-    return CommandResult::success(result_json(picture.value(), "window", title ? title.value() : ""));
+    return CommandResult(result_json(picture.value(), "window", title ? title.value() : ""));
   }
 
   const auto monitor = choose_monitor(desktop, capture_point(desktop, main_window));
-  if (!monitor) return CommandResult::failure(monitor.error());
+  if (!monitor) return fail(monitor.error());
 
   // A window that was already hidden stays hidden; one whose state cannot be read is left alone.
   const bool hidden = main_window.exists() && main_window.is_visible().value_or(false);
@@ -91,11 +91,11 @@ CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t
     return desktop.capture_monitor(monitor.value());
   }();
 
-  if (!image) return CommandResult::failure("截图失败：" + image.error());
-  if (is_blank_image(image.value())) return CommandResult::failure("截到的画面是空白的");
+  if (!image) return fail("截图失败：" + image.error());
+  if (is_blank_image(image.value())) return fail("截到的画面是空白的");
   auto picture = encode_screenshot(image.value());
-  if (!picture) return CommandResult::failure(picture.error());
-  return CommandResult::success(result_json(picture.value(), "screen", ""));
+  if (!picture) return fail(picture.error());
+  return CommandResult(result_json(picture.value(), "screen", ""));
 }
 
 }  // namespace zorv::screen

@@ -49,13 +49,12 @@ Size scaled_size(uint32_t width, uint32_t height) {
   return {side(width), side(height)};
 }
 
-Outcome<EncodedPicture> encode_screenshot(const RgbaImage& image) {
-  using Result = Outcome<EncodedPicture>;
-  if (image.width == 0 || image.height == 0) return Result::fail(kEncodeFailed + "the picture is empty");
+Result<EncodedPicture> encode_screenshot(const RgbaImage& image) {
+  if (image.width == 0 || image.height == 0) return fail(kEncodeFailed + "the picture is empty");
   if (image.width > uint32_t{std::numeric_limits<int>::max()} / 4 ||
       image.height > uint32_t{std::numeric_limits<int>::max()} ||
       image.pixels.size() != size_t{image.width} * image.height * 4) {
-    return Result::fail(kEncodeFailed + "the picture's size does not match its pixels");
+    return fail(kEncodeFailed + "the picture's size does not match its pixels");
   }
 
   // Without an alpha channel in the filter each channel is resampled on its own, so dropping
@@ -68,23 +67,23 @@ Outcome<EncodedPicture> encode_screenshot(const RgbaImage& image) {
         rgb.data(), int(image.width), int(image.height), int(image.width * 3), resized.data(),
         int(out.width), int(out.height), int(out.width * 3), 3, STBIR_ALPHA_CHANNEL_NONE, 0,
         STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
-    if (!done) return Result::fail(kEncodeFailed + "resizing failed");
+    if (!done) return fail(kEncodeFailed + "resizing failed");
     rgb = std::move(resized);
   }
 
   std::unique_ptr<void, TjHandleCloser> compressor(tjInitCompress());
-  if (!compressor) return Result::fail(kEncodeFailed + tjGetErrorStr2(nullptr));
+  if (!compressor) return fail(kEncodeFailed + tjGetErrorStr2(nullptr));
   unsigned char* jpeg = nullptr;
   unsigned long jpeg_size = 0;
   if (tjCompress2(compressor.get(), rgb.data(), int(out.width), int(out.width * 3), int(out.height),
                   TJPF_RGB, &jpeg, &jpeg_size, TJSAMP_420, kJpegQuality, 0) != 0) {
     std::string why = tjGetErrorStr2(compressor.get());
     tjFree(jpeg);
-    return Result::fail(kEncodeFailed + why);
+    return fail(kEncodeFailed + why);
   }
   EncodedPicture picture{"data:image/jpeg;base64," + base64_encode({jpeg, static_cast<size_t>(jpeg_size)}), out.width, out.height};
   tjFree(jpeg);
-  return Result::ok(std::move(picture));
+  return (std::move(picture));
 }
 
 }  // namespace zorv::screen

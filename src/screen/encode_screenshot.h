@@ -2,7 +2,7 @@
 #include <string>
 
 #include "screen/image.h"
-#include "screen/outcome.h"
+#include "shell/result.h"
 
 namespace zorv::screen {
 
@@ -18,6 +18,6 @@ Size scaled_size(uint32_t width, uint32_t height);
 
 // Downscaled (triangle filter), alpha dropped, JPEG quality 80. On failure the error is the
 // complete message for the page ("图片编码失败：" + the encoder's description).
-Outcome<EncodedPicture> encode_screenshot(const RgbaImage& image);
+Result<EncodedPicture> encode_screenshot(const RgbaImage& image);
 
 }  // namespace zorv::screen

@@ -71,13 +71,13 @@ struct X11Desktop::Atoms {
   Atom atom[kAtomCount] = {};
 };
 
-Outcome<std::unique_ptr<X11Desktop>> X11Desktop::open(const char* display_name) {
+Result<std::unique_ptr<X11Desktop>> X11Desktop::open(const char* display_name) {
   Display* display = XOpenDisplay(display_name);
   if (!display) {
-    return Outcome<std::unique_ptr<X11Desktop>>::fail("cannot open X display \"" + describe_display(display_name) + "\"");
+    return fail("cannot open X display \"" + describe_display(display_name) + "\"");
   }
   track_connection(display);
-  return Outcome<std::unique_ptr<X11Desktop>>::ok(std::unique_ptr<X11Desktop>(new X11Desktop(display)));
+  return std::unique_ptr<X11Desktop>(new X11Desktop(display));
 }
 
 X11Desktop::X11Desktop(Display* display)
@@ -102,60 +102,60 @@ X11Desktop::~X11Desktop() {
   untrack_connection(display_);
 }
 
-Outcome<std::vector<WindowHandle>> X11Desktop::list_windows() {
+Result<std::vector<WindowHandle>> X11Desktop::list_windows() {
   const auto list = read_property(display_, root_, atoms_->atom[kClientList]);
   if (!list || list->type == None || list->format != 32) {
-    return Outcome<std::vector<WindowHandle>>::fail("the window manager publishes no _NET_CLIENT_LIST");
+    return fail("the window manager publishes no _NET_CLIENT_LIST");
   }
-  return Outcome<std::vector<WindowHandle>>::ok({list->items.begin(), list->items.end()});
+  return std::vector<WindowHandle>({list->items.begin(), list->items.end()});
 }
 
-Outcome<bool> X11Desktop::is_foreground(WindowHandle window) {
+Result<bool> X11Desktop::is_foreground(WindowHandle window) {
   const auto active = read_property(display_, root_, atoms_->atom[kActiveWindow]);
   if (!active || active->format != 32 || active->items.empty()) {
-    return Outcome<bool>::fail("the window manager publishes no _NET_ACTIVE_WINDOW");
+    return fail("the window manager publishes no _NET_ACTIVE_WINDOW");
   }
-  return Outcome<bool>::ok(active->items.front() == window);
+  return bool(active->items.front() == window);
 }
 
-Outcome<uint32_t> X11Desktop::owner_process(WindowHandle window) {
+Result<uint32_t> X11Desktop::owner_process(WindowHandle window) {
   const auto pid = read_property(display_, window, atoms_->atom[kWmPid]);
-  if (!pid) return Outcome<uint32_t>::fail("the window is gone");
+  if (!pid) return fail("the window is gone");
   if (pid->type == XA_CARDINAL && pid->format == 32 && !pid->items.empty()) {
-    return Outcome<uint32_t>::ok(static_cast<uint32_t>(pid->items.front()));
+    return uint32_t(static_cast<uint32_t>(pid->items.front()));
   }
   // Many programs leave _NET_WM_PID unset; the server knows the process of a local client.
-  if (!has_client_ids_) return Outcome<uint32_t>::fail("no _NET_WM_PID and no X-Resource extension");
+  if (!has_client_ids_) return fail("no _NET_WM_PID and no X-Resource extension");
   XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
   XResClientIdValue* ids = nullptr;
   if (XResQueryClientIds(display_, 1, &spec, &count, &ids) != Success) {
-    return Outcome<uint32_t>::fail("the X server does not know the window's client");
+    return fail("the X server does not know the window's client");
   }
   pid_t found = -1;
   for (long i = 0; i < count && found < 0; ++i) found = XResGetClientPid(&ids[i]);
   XResClientIdsDestroy(count, ids);
-  if (found < 0) return Outcome<uint32_t>::fail("the window's client is not a local process");
-  return Outcome<uint32_t>::ok(static_cast<uint32_t>(found));
+  if (found < 0) return fail("the window's client is not a local process");
+  return uint32_t(static_cast<uint32_t>(found));
 }
 
-Outcome<bool> X11Desktop::is_minimised(WindowHandle window) {
+Result<bool> X11Desktop::is_minimised(WindowHandle window) {
   const auto state = read_property(display_, window, atoms_->atom[kWmState]);
-  if (!state) return Outcome<bool>::fail("the window is gone");
+  if (!state) return fail("the window is gone");
   if (state->format == 32 &&
       std::find(state->items.begin(), state->items.end(), atoms_->atom[kWmStateHidden]) != state->items.end()) {
-    return Outcome<bool>::ok(true);
+    return bool(true);
   }
   const auto icccm = read_property(display_, window, atoms_->atom[kIcccmWmState]);
-  if (!icccm) return Outcome<bool>::fail("the window is gone");
+  if (!icccm) return fail("the window is gone");
   const bool iconic = icccm->format == 32 && !icccm->items.empty() &&
                       static_cast<long>(icccm->items.front()) == kIconicState;
-  return Outcome<bool>::ok(iconic);
+  return bool(iconic);
 }
 
-Outcome<Size> X11Desktop::frame_size(WindowHandle window) {
+Result<Size> X11Desktop::frame_size(WindowHandle window) {
   XWindowAttributes attrs;
-  if (!XGetWindowAttributes(display_, window, &attrs)) return Outcome<Size>::fail("the window is gone");
+  if (!XGetWindowAttributes(display_, window, &attrs)) return fail("the window is gone");
   long width = attrs.width, height = attrs.height;
   // _NET_FRAME_EXTENTS: left, right, top, bottom of the decorations around the client.
   const auto extents = read_property(display_, window, atoms_->atom[kFrameExtents]);
@@ -163,22 +163,22 @@ Outcome<Size> X11Desktop::frame_size(WindowHandle window) {
     width += static_cast<long>(extents->items[0] + extents->items[1]);
     height += static_cast<long>(extents->items[2] + extents->items[3]);
   }
-  return Outcome<Size>::ok({static_cast<uint32_t>(std::max(0L, width)), static_cast<uint32_t>(std::max(0L, height))});
+  return Size({static_cast<uint32_t>(std::max(0L, width)), static_cast<uint32_t>(std::max(0L, height))});
 }
 
-Outcome<std::string> X11Desktop::title(WindowHandle window) {
+Result<std::string> X11Desktop::title(WindowHandle window) {
   for (Atom name : {atoms_->atom[kWmName], Atom{XA_WM_NAME}}) {
     const auto property = read_property(display_, window, name);
-    if (!property) return Outcome<std::string>::fail("the window is gone");
-    if (auto text = property_text(display_, *property)) return Outcome<std::string>::ok(std::move(*text));
+    if (!property) return fail("the window is gone");
+    if (auto text = property_text(display_, *property)) return std::string(std::move(*text));
   }
-  return Outcome<std::string>::fail("the window has no readable title");
+  return fail("the window has no readable title");
 }
 
-Outcome<RgbaImage> X11Desktop::capture_window(WindowHandle window) {
+Result<RgbaImage> X11Desktop::capture_window(WindowHandle window) {
   XWindowAttributes attrs;
-  if (!XGetWindowAttributes(display_, window, &attrs)) return Outcome<RgbaImage>::fail("the window is gone");
-  if (attrs.map_state != IsViewable) return Outcome<RgbaImage>::fail("the window is not on the screen");
+  if (!XGetWindowAttributes(display_, window, &attrs)) return fail("the window is gone");
+  if (attrs.map_state != IsViewable) return fail("the window is not on the screen");
   if (has_composite_) {
     if (auto image = capture_through_composite(window, attrs.width, attrs.height)) return image;
   }
@@ -186,7 +186,7 @@ Outcome<RgbaImage> X11Desktop::capture_window(WindowHandle window) {
   int x = 0, y = 0;
   Window child = None;
   if (!XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) {
-    return Outcome<RgbaImage>::fail("the window is gone");
+    return fail("the window is gone");
   }
   return capture_root_area(x, y, attrs.width, attrs.height);
 }
@@ -195,25 +195,25 @@ Outcome<RgbaImage> X11Desktop::capture_window(WindowHandle window) {
 // (the root's children) off-screen: the frame's pixmap holds the client's pixels even where
 // other windows cover it. Only the client's own area is kept, without the decorations, so that
 // the blank test judges the program's content.
-Outcome<RgbaImage> X11Desktop::capture_through_composite(WindowHandle window, int width, int height) {
+Result<RgbaImage> X11Desktop::capture_through_composite(WindowHandle window, int width, int height) {
   Window frame = window;
   for (;;) {
     Window root = None, parent = None;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) {
-      return Outcome<RgbaImage>::fail("the window is gone");
+      return fail("the window is gone");
     }
     if (children) XFree(children);
     if (parent == root || parent == None) break;
     frame = parent;
   }
   XWindowAttributes frame_attrs;
-  if (!XGetWindowAttributes(display_, frame, &frame_attrs)) return Outcome<RgbaImage>::fail("the frame is gone");
+  if (!XGetWindowAttributes(display_, frame, &frame_attrs)) return fail("the frame is gone");
   int x = 0, y = 0;
   Window child = None;
   if (!XTranslateCoordinates(display_, window, frame, 0, 0, &x, &y, &child)) {
-    return Outcome<RgbaImage>::fail("the window is gone");
+    return fail("the window is gone");
   }
   // The pixmap includes the frame's border; a window that is not redirected gives no pixmap,
   // which shows as a failed XGetImage below.
@@ -221,28 +221,30 @@ Outcome<RgbaImage> X11Desktop::capture_through_composite(WindowHandle window, in
   XImage* image = XGetImage(display_, pixmap, frame_attrs.border_width + x, frame_attrs.border_width + y,
                             static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   XFreePixmap(display_, pixmap);
-  if (!image) return Outcome<RgbaImage>::fail("the window has no off-screen picture");
+  if (!image) return fail("the window has no off-screen picture");
   RgbaImage rgba = rgba_from_ximage(image, masks_of(frame_attrs.visual));
   XDestroyImage(image);
-  return Outcome<RgbaImage>::ok(std::move(rgba));
+  return RgbaImage(std::move(rgba));
 }
 
-Outcome<PointF> X11Desktop::cursor_position() {
+Result<PointF> X11Desktop::cursor_position() {
   Window root = None, child = None;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
   unsigned int buttons = 0;
   if (!XQueryPointer(display_, root_, &root, &child, &root_x, &root_y, &win_x, &win_y, &buttons)) {
-    return Outcome<PointF>::fail("the pointer is on another screen");
+    return fail("the pointer is on another screen");
   }
-  return Outcome<PointF>::ok({double(root_x), double(root_y)});
+  return PointF({double(root_x), double(root_y)});
 }
 
-Outcome<std::vector<Monitor>> X11Desktop::monitors() {
-  using Result = Outcome<std::vector<Monitor>>;
-  if (!has_monitors_) return Result::fail("the X server does not offer RandR 1.5 monitors");
+Result<std::vector<Monitor>> X11Desktop::monitors() {
+  if (!has_monitors_) return fail("the X server does not offer RandR 1.5 monitors");
   int count = -1;
   XRRMonitorInfo* info = XRRGetMonitors(display_, root_, True, &count);
-  if (!info) return count == 0 ? Result::ok({}) : Result::fail("RandR could not list the monitors");
+  if (!info) {
+    if (count == 0) return std::vector<Monitor>();
+    return fail("RandR could not list the monitors");
+  }
   std::vector<Monitor> list;
   for (int i = 0; i < count; ++i) {
     Monitor m;
@@ -258,38 +260,38 @@ Outcome<std::vector<Monitor>> X11Desktop::monitors() {
     list.push_back(std::move(m));
   }
   XRRFreeMonitors(info);
-  return Result::ok(std::move(list));
+  return (std::move(list));
 }
 
-Outcome<Monitor> X11Desktop::monitor_at(Point point) {
+Result<Monitor> X11Desktop::monitor_at(Point point) {
   auto list = monitors();
-  if (!list) return Outcome<Monitor>::fail(list.error());
+  if (!list) return fail(list.error());
   for (Monitor& m : list.value()) {
-    if (m.contains(point)) return Outcome<Monitor>::ok(std::move(m));
+    if (m.contains(point)) return Monitor(std::move(m));
   }
-  return Outcome<Monitor>::fail("no monitor contains the point (" + std::to_string(point.x) + ", " +
+  return fail("no monitor contains the point (" + std::to_string(point.x) + ", " +
                                 std::to_string(point.y) + ")");
 }
 
-Outcome<RgbaImage> X11Desktop::capture_monitor(const Monitor& monitor) {
+Result<RgbaImage> X11Desktop::capture_monitor(const Monitor& monitor) {
   auto image = capture_root_area(monitor.x, monitor.y, static_cast<int>(monitor.width), static_cast<int>(monitor.height));
-  if (!image) return Outcome<RgbaImage>::fail("monitor " + monitor.name + ": " + image.error());
+  if (!image) return fail("monitor " + monitor.name + ": " + image.error());
   return image;
 }
 
-Outcome<RgbaImage> X11Desktop::capture_root_area(int x, int y, int width, int height) {
+Result<RgbaImage> X11Desktop::capture_root_area(int x, int y, int width, int height) {
   // Reading past the screen's edge is refused outright, so keep to the part that is on it.
   const int screen_w = DisplayWidth(display_, DefaultScreen(display_));
   const int screen_h = DisplayHeight(display_, DefaultScreen(display_));
   const long left = std::max(0, x), top = std::max(0, y);
   const long right = std::min<long>(screen_w, long{x} + width), bottom = std::min<long>(screen_h, long{y} + height);
-  if (right <= left || bottom <= top) return Outcome<RgbaImage>::fail("the area lies outside the screen");
+  if (right <= left || bottom <= top) return fail("the area lies outside the screen");
   XImage* image = XGetImage(display_, root_, int(left), int(top), unsigned(right - left), unsigned(bottom - top),
                             AllPlanes, ZPixmap);
-  if (!image) return Outcome<RgbaImage>::fail("the X server did not hand over the screen's pixels");
+  if (!image) return fail("the X server did not hand over the screen's pixels");
   RgbaImage rgba = rgba_from_ximage(image, masks_of(DefaultVisual(display_, DefaultScreen(display_))));
   XDestroyImage(image);
-  return Outcome<RgbaImage>::ok(std::move(rgba));
+  return RgbaImage(std::move(rgba));
 }
 
 }  // namespace zorv::screen

@@ -13,29 +13,29 @@ namespace zorv::screen {
 class X11Desktop final : public Desktop {
  public:
   // nullptr opens $DISPLAY.
-  static Outcome<std::unique_ptr<X11Desktop>> open(const char* display_name = nullptr);
+  static Result<std::unique_ptr<X11Desktop>> open(const char* display_name = nullptr);
   ~X11Desktop() override;
   X11Desktop(const X11Desktop&) = delete;
   X11Desktop& operator=(const X11Desktop&) = delete;
 
-  Outcome<std::vector<WindowHandle>> list_windows() override;
-  Outcome<bool> is_foreground(WindowHandle window) override;
-  Outcome<uint32_t> owner_process(WindowHandle window) override;
-  Outcome<bool> is_minimised(WindowHandle window) override;
-  Outcome<Size> frame_size(WindowHandle window) override;
-  Outcome<std::string> title(WindowHandle window) override;
-  Outcome<RgbaImage> capture_window(WindowHandle window) override;
-  Outcome<PointF> cursor_position() override;
-  Outcome<Monitor> monitor_at(Point point) override;
-  Outcome<std::vector<Monitor>> monitors() override;
-  Outcome<RgbaImage> capture_monitor(const Monitor& monitor) override;
+  Result<std::vector<WindowHandle>> list_windows() override;
+  Result<bool> is_foreground(WindowHandle window) override;
+  Result<uint32_t> owner_process(WindowHandle window) override;
+  Result<bool> is_minimised(WindowHandle window) override;
+  Result<Size> frame_size(WindowHandle window) override;
+  Result<std::string> title(WindowHandle window) override;
+  Result<RgbaImage> capture_window(WindowHandle window) override;
+  Result<PointF> cursor_position() override;
+  Result<Monitor> monitor_at(Point point) override;
+  Result<std::vector<Monitor>> monitors() override;
+  Result<RgbaImage> capture_monitor(const Monitor& monitor) override;
 
  private:
   struct Atoms;
 
   explicit X11Desktop(Display* display);
-  Outcome<RgbaImage> capture_root_area(int x, int y, int width, int height);
-  Outcome<RgbaImage> capture_through_composite(WindowHandle window, int width, int height);
+  Result<RgbaImage> capture_root_area(int x, int y, int width, int height);
+  Result<RgbaImage> capture_through_composite(WindowHandle window, int width, int height);
 
   Display* display_;
   unsigned long root_;

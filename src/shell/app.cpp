@@ -14,6 +14,7 @@
 
 #include "shell/app_impl.h"
 #include "shell/app_paths.h"
+#include "shell/bridge_call.h"
 #include "shell/bridge_script.h"
 #include "shell/navigation_policy.h"
 #include "shell/script_dialogs.h"
@@ -40,7 +41,7 @@ class ScriptReply : public Reply {
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))),
         main_thread_(main_thread) {}
   ~ScriptReply() override {
-    if (!sent_.exchange(true)) answer(CommandResult::failure("the command ended without a reply"));
+    if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
     // The handles must be released on the main thread as well.
     WebKitScriptMessageReply* reply = reply_;
     JSCContext* context = context_;
@@ -59,14 +60,7 @@ class ScriptReply : public Reply {
 
  private:
   void answer(const CommandResult& result) {
-    nlohmann::json envelope = result.ok ? nlohmann::json{{"ok", true}, {"value", result.value}}
-                                        : nlohmann::json{{"ok", false}, {"error", result.error}};
-    std::string text;
-    try {
-      text = envelope.dump();
-    } catch (const std::exception& e) {
-      text = nlohmann::json{{"ok", false}, {"error", e.what()}}.dump();
-    }
+    std::string text = reply_envelope(result);
     WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
     JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
     auto deliver = [reply, context, text = std::move(text)] {
@@ -92,7 +86,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread);
   char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
   if (!text) {
-    handle->send(CommandResult::failure("malformed call"));
+    handle->send(fail("malformed call"));
     return TRUE;
   }
   const std::string message(text);
@@ -152,6 +146,7 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   if (impl->window) {
     impl->window->maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
     impl->window->minimized = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+    impl->window->fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
   }
   return FALSE;
 }
@@ -174,8 +169,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 gboolean on_ready(gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   if (impl->setup_hook) {
-    impl->setup_error = impl->setup_hook(impl->app);
-    if (impl->setup_error) {
+    impl->setup_result = impl->setup_hook(impl->app);
+    if (!impl->setup_result) {
       impl->exit_code = 1;
       gtk_main_quit();
     }
@@ -192,9 +187,10 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
              [this](const std::string& batch) { deliver_batch(batch); }),
       tray(TrayActions{[this] {
                          if (!window) return;
-                         window->unminimize();
-                         window->show();
-                         window->focus();
+                         // Each step is tried whatever the one before answered.
+                         (void)window->unminimize();
+                         (void)window->show();
+                         (void)window->focus();
                        },
                        [this](int code) { app.quit(code); }}) {
   stores = std::make_unique<StoreRegistry>(app_data_dir(), [](int ms, std::function<void()> task) {
@@ -322,27 +318,28 @@ void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
   // address the view shows decides.
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
   const bool embedded = uri && std::string(uri).starts_with(std::string(kPageOrigin) + "/");
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
-    reply->send(CommandResult::failure("malformed call"));
+  auto call = parse_page_call(text);
+  if (!call) {
+    reply->send(fail(call.error()));
     return;
   }
-  const std::string name = message["cmd"].get<std::string>();
-  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  const std::string& name = call.value().name;
   if (!embedded) {
-    reply->send(CommandResult::failure(not_allowed_message(name)));
+    reply->send(fail(not_allowed_message(name)));
     return;
   }
-  if (name.starts_with("plugin:")) {
-    if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
-      reply->send(CommandResult::failure(not_allowed_message(name)));
+  run_guarded(reply, [&] {
+    if (name.starts_with("plugin:")) {
+      if (!config.capabilities.allows({window ? window->label() : "", embedded}, name)) {
+        reply->send(fail(not_allowed_message(name)));
+        return;
+      }
+      handle_plugin(name, call.value().args, reply);
       return;
     }
-    handle_plugin(name, args, reply);
-    return;
-  }
-  Call call{name, std::move(args), reply, window.get()};
-  if (!command_handler || !command_handler(app, call)) reply->send(CommandResult::failure(not_found_message(name)));
+    Call own{name, std::move(call.value().args), reply, window.get()};
+    if (!command_handler || !command_handler(app, own)) reply->send(fail(not_found_message(name)));
+  });
 }
 
 void App::Impl::save_state_and_stores() {
@@ -356,9 +353,9 @@ App::~App() = default;
 
 void App::register_plugin(const std::string& identifier) { impl_->plugins.insert(identifier); }
 void App::set_command_handler(CommandHandler handler) { impl_->command_handler = std::move(handler); }
-void App::set_setup_hook(std::function<std::optional<std::string>(App&)> hook) { impl_->setup_hook = std::move(hook); }
+void App::set_setup_hook(std::function<Result<void>(App&)> hook) { impl_->setup_hook = std::move(hook); }
 
-int App::run() {
+Result<int> App::run() {
   impl_->build_web_view();
   impl_->build_window();
   g_idle_add(on_ready, impl_.get());
@@ -371,7 +368,7 @@ int App::run() {
   g_unix_signal_add(SIGINT, on_signal, this);
   gtk_main();
   impl_->runtime.abandon();
-  if (impl_->setup_error) throw std::runtime_error(*impl_->setup_error);
+  if (!impl_->setup_result) return fail(impl_->setup_result.error());
   return impl_->exit_code;
 }
 

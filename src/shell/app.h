@@ -10,6 +10,7 @@
 
 #include "shell/app_config.h"
 #include "shell/command_result.h"
+#include "shell/result.h"
 #include "shell/event_hub.h"
 #include "shell/runtime.h"
 #include "shell/tray.h"
@@ -24,21 +25,28 @@ class Reply {
 };
 using ReplyPtr = std::shared_ptr<Reply>;
 
+struct WindowFrame {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // A window as the commands see it. All methods run on the main thread.
 class AppWindow {
  public:
   virtual ~AppWindow() = default;
   virtual std::string label() const = 0;
-  // Each returns an error description on failure.
-  virtual std::optional<std::string> is_visible(bool& visible) = 0;
-  virtual std::optional<std::string> hide() = 0;
-  virtual std::optional<std::string> show() = 0;
-  virtual std::optional<std::string> focus() = 0;
-  virtual std::optional<std::string> unminimize() = 0;
+  // Each fails with the window system's description.
+  virtual Result<bool> is_visible() = 0;
+  virtual Result<void> hide() = 0;
+  virtual Result<void> show() = 0;
+  virtual Result<void> focus() = 0;
+  virtual Result<void> unminimize() = 0;
   // The X11 window id of the top-level window (0 when not realised).
   virtual unsigned long native_id() const = 0;
-  // Outer frame position and size in screen pixels.
-  virtual bool frame(int& x, int& y, int& width, int& height) const = 0;
+  // Outer frame position and size in screen pixels; fails before the window is realised.
+  virtual Result<WindowFrame> frame() const = 0;
 };
 
 // One call of an own command, as the dispatcher receives it.
@@ -69,11 +77,11 @@ class App {
   void register_plugin(const std::string& identifier);
   void set_command_handler(CommandHandler handler);
   // The setup hook, run once when the event loop is ready; an error is fatal.
-  void set_setup_hook(std::function<std::optional<std::string>(App&)> hook);
+  void set_setup_hook(std::function<Result<void>(App&)> hook);
 
   // Creates the window and the web view and runs the event loop until the program quits.
-  // Returns the exit code; throws std::runtime_error when the window cannot be created.
-  int run();
+  // Answers the exit code, or the setup hook's failure.
+  Result<int> run();
   // Ends the event loop with `code` (any thread). Unsaved store changes and the window state are written first.
   void quit(int code);
 

@@ -56,8 +56,10 @@ nlohmann::json merge_settings(nlohmann::json base, const nlohmann::json& overrid
   return base;
 }
 
-AppConfig build_app_config(const std::string& app_json, const std::string& capability_json,
-                           const std::string& deployment_json, const std::string& settings_override_json) {
+namespace {
+
+AppConfig read_app_config(const std::string& app_json, const std::string& capability_json,
+                          const std::string& deployment_json, const std::string& settings_override_json) {
   const auto app = nlohmann::json::parse(app_json);
   const auto capability = nlohmann::json::parse(capability_json);
   AppConfig config;
@@ -72,6 +74,9 @@ AppConfig build_app_config(const std::string& app_json, const std::string& capab
   config.window.width = w.value("width", 400);
   config.window.height = w.value("height", 500);
   config.window.resizable = w.value("resizable", true);
+  config.window.maximizable = w.value("maximizable", true);
+  config.window.minimizable = w.value("minimizable", true);
+  config.window.closable = w.value("closable", true);
   config.window.decorations = w.value("decorations", true);
   config.window.transparent = w.value("transparent", false);
   config.window.always_on_top = w.value("alwaysOnTop", false);
@@ -88,6 +93,18 @@ AppConfig build_app_config(const std::string& app_json, const std::string& capab
   config.capabilities = CapabilityTable::from_json(capability);
   config.opener_scope = OpenerScope(capability.value("openerScope", std::vector<std::string>{}));
   return config;
+}
+
+}  // namespace
+
+Result<AppConfig> build_app_config(const std::string& app_json, const std::string& capability_json,
+                                   const std::string& deployment_json, const std::string& settings_override_json) {
+  // The JSON reader reports a missing key or a wrong type by throwing; it ends here.
+  try {
+    return read_app_config(app_json, capability_json, deployment_json, settings_override_json);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(e.what());
+  }
 }
 
 }  // namespace zorv::shell

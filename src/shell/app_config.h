@@ -9,6 +9,7 @@
 #include "shell/acl.h"
 #include "shell/assets.h"
 #include "shell/opener_scope.h"
+#include "shell/result.h"
 
 namespace zorv::shell {
 
@@ -19,6 +20,9 @@ struct WindowConfig {
   int width = 400;
   int height = 500;
   bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
   bool decorations = false;
   bool transparent = true;
   bool always_on_top = true;
@@ -55,12 +59,12 @@ std::string url_origin(const std::string& url);
 // key by key, everything else is replaced).
 nlohmann::json merge_settings(nlohmann::json base, const nlohmann::json& overrides);
 
-// Builds the context from the configuration files given as text. Throws on malformed input.
-AppConfig build_app_config(const std::string& app_json, const std::string& capability_json,
+// Builds the context from the configuration files given as text; fails on malformed input.
+Result<AppConfig> build_app_config(const std::string& app_json, const std::string& capability_json,
                            const std::string& deployment_json, const std::string& settings_override_json);
 
 // Builds the context linked into this executable; the environment variable ZORV_SETTINGS_FILE
 // may name a JSON file whose keys override the built-in deployment settings.
-AppConfig build_embedded_app_config();
+Result<AppConfig> build_embedded_app_config();
 
 }  // namespace zorv::shell

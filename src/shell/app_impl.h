@@ -35,8 +35,8 @@ struct App::Impl {
   TrayController tray;
   std::set<std::string> plugins{"app", "event", "window", "webview", "resources", "path", "image", "menu", "tray"};
   CommandHandler command_handler;
-  std::function<std::optional<std::string>(App&)> setup_hook;
-  std::optional<std::string> setup_error;
+  std::function<Result<void>(App&)> setup_hook;
+  Result<void> setup_result;
 
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
@@ -59,21 +59,22 @@ class MainWindow : public AppWindow {
  public:
   MainWindow(App::Impl& impl, GtkWidget* window, WebKitWebView* view);
   std::string label() const override { return "main"; }
-  std::optional<std::string> is_visible(bool& visible) override;
-  std::optional<std::string> hide() override;
-  std::optional<std::string> show() override;
-  std::optional<std::string> focus() override;
-  std::optional<std::string> unminimize() override;
+  Result<bool> is_visible() override;
+  Result<void> hide() override;
+  Result<void> show() override;
+  Result<void> focus() override;
+  Result<void> unminimize() override;
   unsigned long native_id() const override;
-  bool frame(int& x, int& y, int& width, int& height) const override;
+  Result<WindowFrame> frame() const override;
 
   GtkWindow* gtk() const { return GTK_WINDOW(window_); }
   WindowGeometry geometry() const;
   void remember_press(GdkEventButton* event);
-  std::optional<std::string> start_dragging();
+  Result<void> start_dragging();
   void set_ignore_cursor_events(bool ignore);
   bool maximized = false;
   bool minimized = false;
+  bool fullscreen = false;
 
  private:
   App::Impl& impl_;

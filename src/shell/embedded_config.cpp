@@ -1,10 +1,8 @@
 // The configuration files and the page assets linked into the executable at build time.
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "shell/app_config.h"
+#include "shell/file_io.h"
 #include "shell/embedded_assets.h"
 
 extern "C" {
@@ -25,14 +23,12 @@ std::string blob(const unsigned char* data, unsigned long size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-std::string read_override_file() {
+Result<std::string> read_override_file() {
   const char* path = std::getenv("ZORV_SETTINGS_FILE");
-  if (!path || !*path) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(std::string("cannot read the settings file ") + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!path || !*path) return std::string();
+  auto text = read_whole_file(path);
+  if (!text) return fail(std::string("cannot read the settings file ") + path + ": " + text.error());
+  return text;
 }
 
 }  // namespace
@@ -46,13 +42,15 @@ AssetTable embedded_assets() {
   return table;
 }
 
-AppConfig build_embedded_app_config() {
-  AppConfig config = build_app_config(blob(zorv_config_app_json, zorv_config_app_json_size),
-                                      blob(zorv_config_capability_json, zorv_config_capability_json_size),
-                                      blob(zorv_config_deployment_json, zorv_config_deployment_json_size),
-                                      read_override_file());
-  config.assets = embedded_assets();
-  config.window_icon_png = blob(zorv_icon_png, zorv_icon_png_size);
+Result<AppConfig> build_embedded_app_config() {
+  auto overrides = read_override_file();
+  if (!overrides) return fail(overrides.error());
+  auto config = build_app_config(blob(zorv_config_app_json, zorv_config_app_json_size),
+                                 blob(zorv_config_capability_json, zorv_config_capability_json_size),
+                                 blob(zorv_config_deployment_json, zorv_config_deployment_json_size), overrides.value());
+  if (!config) return config;
+  config.value().assets = embedded_assets();
+  config.value().window_icon_png = blob(zorv_icon_png, zorv_icon_png_size);
   return config;
 }
 

@@ -79,22 +79,14 @@ std::string invalid_format(std::string_view text) {
 }
 
 // Reads `shortcuts` as a list of strings.
-std::optional<std::vector<std::string>> read_list(const json& args, const std::string& name, std::string& error) {
-  if (!args.is_object() || !args.contains("shortcuts")) {
-    error = missing_key_error(name, "shortcuts");
-    return std::nullopt;
-  }
-  const json& list = args.at("shortcuts");
-  if (!list.is_array()) {
-    error = argument_error(name, "shortcuts", json_type_mismatch(list, "a sequence"));
-    return std::nullopt;
-  }
+Result<std::vector<std::string>> read_list(const json& args, const std::string& name) {
+  auto list = value_arg(args, name, "shortcuts");
+  if (!list) return fail(list.error());
+  if (!list.value()->is_array())
+    return fail(argument_error(name, "shortcuts", json_type_mismatch(*list.value(), "a sequence")));
   std::vector<std::string> out;
-  for (const json& item : list) {
-    if (!item.is_string()) {
-      error = argument_error(name, "shortcuts", json_type_mismatch(item, "a string"));
-      return std::nullopt;
-    }
+  for (const json& item : *list.value()) {
+    if (!item.is_string()) return fail(argument_error(name, "shortcuts", json_type_mismatch(item, "a string")));
     out.push_back(item.get<std::string>());
   }
   return out;
@@ -102,7 +94,7 @@ std::optional<std::vector<std::string>> read_list(const json& args, const std::s
 
 }  // namespace
 
-std::variant<Accelerator, std::string> parse_accelerator(std::string_view text) {
+Result<Accelerator> parse_accelerator(std::string_view text) {
   std::vector<std::string_view> tokens;
   for (size_t start = 0;;) {
     const size_t plus = text.find('+', start);
@@ -112,18 +104,19 @@ std::variant<Accelerator, std::string> parse_accelerator(std::string_view text) 
   }
   Accelerator accelerator;
   for (size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].empty()) return "Found empty token while parsing hotkey: \"" + std::string(text) + "\"";
+    if (tokens[i].empty()) return fail("Found empty token while parsing hotkey: \"" + std::string(text) + "\"");
     const std::string token = upper(tokens[i]);
     const bool last = i + 1 == tokens.size();
     if (auto modifier = modifier_of(token)) {
-      if (last) return invalid_format(text);  // modifiers alone are no hotkey
+      if (last) return fail(invalid_format(text));  // modifiers alone are no hotkey
       accelerator.modifiers |= *modifier;
       continue;
     }
-    if (!last) return invalid_format(text);  // the key must come last, and only once
+    if (!last) return fail(invalid_format(text));  // the key must come last, and only once
     auto keysym = keysym_of(token);
     if (!keysym)
-      return "Couldn't recognize \"" + std::string(tokens[i]) + "\" as a valid key for hotkey \"" + std::string(text) + "\"";
+      return fail("Couldn't recognize \"" + std::string(tokens[i]) + "\" as a valid key for hotkey \"" + std::string(text) +
+                  "\"");
     accelerator.keysym = *keysym;
   }
   return accelerator;
@@ -154,72 +147,71 @@ GlobalShortcuts::~GlobalShortcuts() {
 
 std::optional<CommandResult> GlobalShortcuts::handle(const std::string& command, const std::string& name,
                                                      const json& args) {
-  std::string error;
   if (command == "register") {
-    auto shortcuts = read_list(args, name, error);
-    if (!shortcuts) return CommandResult::failure(error);
-    if (!args.contains("handler")) return CommandResult::failure(missing_key_error(name, "handler"));
-    auto channel = parse_channel_id(args.at("handler"));
-    if (!channel)
-      return CommandResult::failure(
-          argument_error(name, "handler", json_type_mismatch(args.at("handler"), "a channel")));
-    auto failed = register_shortcuts(*shortcuts, *channel);
-    return failed ? CommandResult::failure(*failed) : CommandResult::success();
+    auto shortcuts = read_list(args, name);
+    if (!shortcuts) return fail(shortcuts.error());
+    auto handler = value_arg(args, name, "handler");
+    if (!handler) return fail(handler.error());
+    auto channel = parse_channel_id(*handler.value());
+    if (!channel) return fail(argument_error(name, "handler", json_type_mismatch(*handler.value(), "a channel")));
+    auto registered = register_shortcuts(shortcuts.value(), *channel);
+    if (!registered) return fail(registered.error());
+    return CommandResult(nullptr);
   }
   if (command == "unregister") {
-    auto shortcuts = read_list(args, name, error);
-    if (!shortcuts) return CommandResult::failure(error);
-    auto failed = unregister_shortcuts(*shortcuts);
-    return failed ? CommandResult::failure(*failed) : CommandResult::success();
+    auto shortcuts = read_list(args, name);
+    if (!shortcuts) return fail(shortcuts.error());
+    auto unregistered = unregister_shortcuts(shortcuts.value());
+    if (!unregistered) return fail(unregistered.error());
+    return CommandResult(nullptr);
   }
   if (command == "is_registered") {
-    auto shortcut = read_string_arg(args, name, "shortcut", error);
-    if (!shortcut) return CommandResult::failure(error);
-    auto answer = is_registered(*shortcut);
-    if (auto* message = std::get_if<std::string>(&answer)) return CommandResult::failure(*message);
-    return CommandResult::success(std::get<bool>(answer));
+    auto shortcut = string_arg(args, name, "shortcut");
+    if (!shortcut) return fail(shortcut.error());
+    auto answer = is_registered(shortcut.value());
+    if (!answer) return fail(answer.error());
+    return CommandResult(answer.value());
   }
   return std::nullopt;
 }
 
-std::optional<std::string> GlobalShortcuts::register_shortcuts(const std::vector<std::string>& shortcuts,
-                                                              long channel) {
+Result<void> GlobalShortcuts::register_shortcuts(const std::vector<std::string>& shortcuts, long channel) {
   std::vector<std::pair<Accelerator, std::string>> wanted;
   std::set<Accelerator> seen;
   for (const std::string& text : shortcuts) {
     auto parsed = parse_accelerator(text);
-    if (auto* message = std::get_if<std::string>(&parsed)) return *message;
-    const Accelerator accelerator = std::get<Accelerator>(parsed);
-    if (registered_.contains(accelerator)) return "Hotkey \"" + text + "\" is already registered";
+    if (!parsed) return fail(parsed.error());
+    const Accelerator accelerator = parsed.value();
+    if (registered_.contains(accelerator)) return fail("Hotkey \"" + text + "\" is already registered");
     if (seen.insert(accelerator).second) wanted.emplace_back(accelerator, text);
   }
   for (size_t i = 0; i < wanted.size(); ++i) {
-    if (auto failed = keys_->grab(wanted[i].first)) {
+    if (auto grabbed = keys_->grab(wanted[i].first); !grabbed) {
       for (size_t j = 0; j < i; ++j) keys_->release(wanted[j].first);
-      return "Failed to register hotkey \"" + wanted[i].second + "\": " + *failed;
+      return fail("Failed to register hotkey \"" + wanted[i].second + "\": " + grabbed.error());
     }
   }
   for (auto& [accelerator, text] : wanted) registered_[accelerator] = Registration{text, channel, false};
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> GlobalShortcuts::unregister_shortcuts(const std::vector<std::string>& shortcuts) {
+Result<void> GlobalShortcuts::unregister_shortcuts(const std::vector<std::string>& shortcuts) {
   std::vector<Accelerator> gone;
   for (const std::string& text : shortcuts) {
     auto parsed = parse_accelerator(text);
-    if (auto* message = std::get_if<std::string>(&parsed)) return *message;
-    gone.push_back(std::get<Accelerator>(parsed));
+    if (!parsed) return fail(parsed.error());
+    gone.push_back(parsed.value());
   }
   for (const Accelerator& accelerator : gone) {
     if (registered_.erase(accelerator)) keys_->release(accelerator);
   }
-  return std::nullopt;
+  return {};
 }
 
-std::variant<bool, std::string> GlobalShortcuts::is_registered(const std::string& shortcut) const {
+Result<bool> GlobalShortcuts::is_registered(const std::string& shortcut) const {
   auto parsed = parse_accelerator(shortcut);
-  if (auto* message = std::get_if<std::string>(&parsed)) return *message;
-  return registered_.contains(std::get<Accelerator>(parsed));
+  if (!parsed) return fail(parsed.error());
+  return registered_.contains(parsed.value());
 }
 
 void GlobalShortcuts::on_key(const KeyEvent& event) {

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "shell/command_result.h"
+#include "shell/result.h"
 
 namespace zorv::shell {
 
@@ -33,8 +33,8 @@ struct Accelerator {
 };
 
 // Parses "Ctrl+Shift+Comma"-style text: modifiers first, then one key, tokens separated by "+",
-// case-insensitive, spaces around tokens ignored. Returns the message on failure.
-std::variant<Accelerator, std::string> parse_accelerator(std::string_view text);
+// case-insensitive, spaces around tokens ignored.
+Result<Accelerator> parse_accelerator(std::string_view text);
 
 // The id of a page channel as it travels inside arguments: "__CHANNEL__:<id>".
 std::optional<long> parse_channel_id(const nlohmann::json& value);
@@ -51,8 +51,8 @@ class KeyGrabber {
   using KeyHandler = std::function<void(const KeyEvent&)>;
   virtual ~KeyGrabber() = default;
   virtual void set_key_handler(KeyHandler handler) = 0;
-  // Returns why the hotkey cannot be had (another program holds it, no such key), or nullopt.
-  virtual std::optional<std::string> grab(const Accelerator& accelerator) = 0;
+  // Fails with why the hotkey cannot be had (another program holds it, no such key).
+  virtual Result<void> grab(const Accelerator& accelerator) = 0;
   virtual void release(const Accelerator& accelerator) = 0;
 };
 
@@ -69,10 +69,10 @@ class GlobalShortcuts {
                                       const nlohmann::json& args);
 
   // All or nothing: when one of them cannot be had, none of them stays registered.
-  std::optional<std::string> register_shortcuts(const std::vector<std::string>& shortcuts, long channel);
+  Result<void> register_shortcuts(const std::vector<std::string>& shortcuts, long channel);
   // Shortcuts that are not registered are skipped.
-  std::optional<std::string> unregister_shortcuts(const std::vector<std::string>& shortcuts);
-  std::variant<bool, std::string> is_registered(const std::string& shortcut) const;
+  Result<void> unregister_shortcuts(const std::vector<std::string>& shortcuts);
+  Result<bool> is_registered(const std::string& shortcut) const;
 
   // A key event from the grabber. A press is reported once however long the key is held; its
   // release is reported whatever modifiers are still down by then.

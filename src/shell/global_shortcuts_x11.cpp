@@ -33,10 +33,10 @@ class X11KeyGrabber : public KeyGrabber {
 
   void set_key_handler(KeyHandler handler) override { handler_ = std::move(handler); }
 
-  std::optional<std::string> grab(const Accelerator& accelerator) override {
-    if (!xdisplay_) return "global hotkeys need an X11 display";
+  Result<void> grab(const Accelerator& accelerator) override {
+    if (!xdisplay_) return fail("global hotkeys need an X11 display");
     const KeyCode code = XKeysymToKeycode(xdisplay_, accelerator.keysym);
-    if (code == 0) return "the key is not on this keyboard";
+    if (code == 0) return fail("the key is not on this keyboard");
     gdk_x11_display_error_trap_push(display_);
     for (unsigned lock : kLockVariants)
       XGrabKey(xdisplay_, code, accelerator.modifiers | lock, root_, False, GrabModeAsync, GrabModeAsync);
@@ -44,10 +44,10 @@ class X11KeyGrabber : public KeyGrabber {
     const int error = gdk_x11_display_error_trap_pop(display_);
     if (error) {
       ungrab(code, accelerator.modifiers);  // the combinations that did succeed
-      return error == BadAccess ? "another program holds this hotkey" : "the X server refused the grab";
+      return fail(error == BadAccess ? "another program holds this hotkey" : "the X server refused the grab");
     }
     keysyms_[code] = accelerator.keysym;
-    return std::nullopt;
+    return {};
   }
 
   void release(const Accelerator& accelerator) override {

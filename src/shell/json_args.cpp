@@ -1,5 +1,7 @@
 #include "json_args.h"
 
+#include <limits>
+
 namespace zorv {
 
 std::string json_type_mismatch(const nlohmann::json& found, const std::string& expected) {
@@ -26,18 +28,43 @@ std::string missing_key_error(const std::string& command, const std::string& key
   return argument_error(command, key, "command " + command + " missing required key " + key);
 }
 
-std::optional<std::string> read_string_arg(const nlohmann::json& args, const std::string& command,
-                                           const std::string& key, std::string& error) {
-  if (!args.is_object() || !args.contains(key)) {
-    error = missing_key_error(command, key);
-    return std::nullopt;
-  }
-  const nlohmann::json& value = args.at(key);
-  if (!value.is_string()) {
-    error = argument_error(command, key, json_type_mismatch(value, "a string"));
-    return std::nullopt;
-  }
-  return value.get<std::string>();
+Result<const nlohmann::json*> value_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+  if (!args.is_object() || !args.contains(key)) return fail(missing_key_error(command, key));
+  return &args.at(key);
+}
+
+namespace {
+
+// Reads args[key] when `fits` accepts it; otherwise the mismatch against `expected`.
+template <class T, class Fits>
+Result<T> typed_arg(const nlohmann::json& args, const std::string& command, const std::string& key,
+                    const char* expected, Fits fits) {
+  auto value = value_arg(args, command, key);
+  if (!value) return fail(value.error());
+  const nlohmann::json& v = *value.value();
+  if (!fits(v)) return fail(argument_error(command, key, json_type_mismatch(v, expected)));
+  return v.get<T>();
+}
+
+}  // namespace
+
+Result<std::string> string_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+  return typed_arg<std::string>(args, command, key, "a string", [](const nlohmann::json& v) { return v.is_string(); });
+}
+
+Result<long> integer_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+  return typed_arg<long>(args, command, key, "an integer", [](const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<unsigned long>() <= static_cast<unsigned long>(std::numeric_limits<long>::max());
+    return v.is_number_integer();
+  });
+}
+
+Result<double> number_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+  return typed_arg<double>(args, command, key, "a number", [](const nlohmann::json& v) { return v.is_number(); });
+}
+
+Result<bool> bool_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+  return typed_arg<bool>(args, command, key, "a boolean", [](const nlohmann::json& v) { return v.is_boolean(); });
 }
 
 }  // namespace zorv

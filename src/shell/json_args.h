@@ -4,8 +4,9 @@
 //   invalid args `KEY` for command `NAME`: command NAME missing required key KEY
 //   invalid args `KEY` for command `NAME`: invalid type: integer `5`, expected a string
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
+
+#include "shell/result.h"
 
 namespace zorv {
 
@@ -16,8 +17,12 @@ std::string json_type_mismatch(const nlohmann::json& found, const std::string& e
 std::string argument_error(const std::string& command, const std::string& key, const std::string& reason);
 std::string missing_key_error(const std::string& command, const std::string& key);
 
-// Reads args[key] as a string. On failure returns nullopt and sets `error` to the full argument error.
-std::optional<std::string> read_string_arg(const nlohmann::json& args, const std::string& command,
-                                           const std::string& key, std::string& error);
+// Each reads args[key] of `command`; a missing key or a value of the wrong type fails with the
+// full argument error.
+Result<const nlohmann::json*> value_arg(const nlohmann::json& args, const std::string& command, const std::string& key);
+Result<std::string> string_arg(const nlohmann::json& args, const std::string& command, const std::string& key);
+Result<long> integer_arg(const nlohmann::json& args, const std::string& command, const std::string& key);
+Result<double> number_arg(const nlohmann::json& args, const std::string& command, const std::string& key);
+Result<bool> bool_arg(const nlohmann::json& args, const std::string& command, const std::string& key);
 
 }  // namespace zorv

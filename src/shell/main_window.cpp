@@ -7,35 +7,32 @@ namespace zorv::shell {
 MainWindow::MainWindow(App::Impl& impl, GtkWidget* window, WebKitWebView* view)
     : impl_(impl), window_(window), view_(view) {}
 
-std::optional<std::string> MainWindow::is_visible(bool& visible) {
-  visible = gtk_widget_get_visible(window_);
-  return std::nullopt;
-}
+Result<bool> MainWindow::is_visible() { return static_cast<bool>(gtk_widget_get_visible(window_)); }
 
-std::optional<std::string> MainWindow::hide() {
+Result<void> MainWindow::hide() {
   int x = 0, y = 0;
   gtk_window_get_position(gtk(), &x, &y);
   hidden_at_ = std::make_pair(x, y);
   gtk_widget_hide(window_);
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MainWindow::show() {
+Result<void> MainWindow::show() {
   // Window managers re-place a window that is mapped again; put it back where it was.
   if (hidden_at_ && !gtk_widget_get_visible(window_)) gtk_window_move(gtk(), hidden_at_->first, hidden_at_->second);
   gtk_widget_show(window_);
   hidden_at_.reset();
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MainWindow::focus() {
+Result<void> MainWindow::focus() {
   gtk_window_present(gtk());
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> MainWindow::unminimize() {
+Result<void> MainWindow::unminimize() {
   gtk_window_deiconify(gtk());
-  return std::nullopt;
+  return {};
 }
 
 unsigned long MainWindow::native_id() const {
@@ -44,17 +41,13 @@ unsigned long MainWindow::native_id() const {
   return GDK_WINDOW_XID(gdk);
 }
 
-bool MainWindow::frame(int& x, int& y, int& width, int& height) const {
+Result<WindowFrame> MainWindow::frame() const {
   GdkWindow* gdk = gtk_widget_get_window(window_);
-  if (!gdk) return false;
+  if (!gdk) return fail("the window is not on the screen yet");
   GdkRectangle rect;
   gdk_window_get_frame_extents(gdk, &rect);
   const int scale = gdk_window_get_scale_factor(gdk);
-  x = rect.x * scale;
-  y = rect.y * scale;
-  width = rect.width * scale;
-  height = rect.height * scale;
-  return true;
+  return WindowFrame{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
 }
 
 WindowGeometry MainWindow::geometry() const {
@@ -75,12 +68,12 @@ void MainWindow::remember_press(GdkEventButton* event) {
   last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
 }
 
-std::optional<std::string> MainWindow::start_dragging() {
-  if (!last_press_) return std::string("no mouse button is pressed on the window");
+Result<void> MainWindow::start_dragging() {
+  if (!last_press_) return fail("no mouse button is pressed on the window");
   const GdkEventButton* press = &last_press_->button;
   gtk_window_begin_move_drag(gtk(), static_cast<gint>(press->button), static_cast<gint>(press->x_root),
                              static_cast<gint>(press->y_root), press->time);
-  return std::nullopt;
+  return {};
 }
 
 void MainWindow::set_ignore_cursor_events(bool ignore) {

@@ -11,7 +11,7 @@ namespace {
 class LoggedReply : public Reply {
  public:
   void send(const CommandResult& result) override {
-    if (!result.ok) std::fprintf(stderr, "could not open a clicked link outside: %s\n", result.error.c_str());
+    if (!result) std::fprintf(stderr, "could not open a clicked link outside: %s\n", result.error().c_str());
   }
 };
 

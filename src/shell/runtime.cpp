@@ -1,5 +1,6 @@
 #include "runtime.h"
 
+#include <cstdio>
 #include <future>
 
 #include <asio/post.hpp>
@@ -18,7 +19,19 @@ Runtime::Runtime(unsigned workers, unsigned blocking_threads)
 
 Runtime::~Runtime() { shutdown(); }
 
-void Runtime::spawn(std::function<void()> task) { asio::post(pools_->workers, std::move(task)); }
+void Runtime::spawn(std::function<void()> task) {
+  // An exception escaping a task would end the worker thread and with it the program; the
+  // task's reply, dropped unanswered, tells the page that the command ended without one.
+  asio::post(pools_->workers, [task = std::move(task)] {
+    try {
+      task();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "[runtime:error] a task ended with an exception: %s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "[runtime:error] a task ended with an exception\n");
+    }
+  });
+}
 
 std::string Runtime::run_blocking(std::function<void()> work) {
   std::packaged_task<void()> job(std::move(work));

@@ -1,5 +1,8 @@
 #include "shell/store_file.h"
 
+#include "shell/file_io.h"
+#include "shell/json_depth.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,66 +13,37 @@
 
 namespace zorv::shell {
 
-std::optional<nlohmann::json> parse_store_text(const std::string& text, std::string& reason) {
+Result<nlohmann::json> parse_store_text(const std::string& text) {
   if (text.empty()) return nlohmann::json::object();  // nothing was ever written into it
+  // Deeper nesting would exhaust the stack when the data is copied or written out again.
+  if (!json_nesting_within(text)) return fail("nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
   try {
     nlohmann::json value = nlohmann::json::parse(text);
     if (value.is_object()) return value;
-    reason = "not a JSON object";
+    return fail("not a JSON object");
   } catch (const nlohmann::json::parse_error& e) {
-    reason = "invalid JSON at byte " + std::to_string(e.byte);
+    return fail("invalid JSON at byte " + std::to_string(e.byte));
   } catch (const nlohmann::json::out_of_range&) {
-    reason = "invalid JSON: a number too large";  // "1e999": the reader refuses it as out of range
+    return fail("invalid JSON: a number too large");  // "1e999": the reader refuses it as out of range
   }
-  return std::nullopt;
 }
 
-StoreFileContents read_store_file(const std::filesystem::path& file) {
-  StoreFileContents out;
+Result<std::optional<std::string>> read_store_text(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return out;
-    out.state = StoreFileContents::State::unreadable;
-    out.reason = std::strerror(errno);
-    return out;
+    if (errno == ENOENT) return std::optional<std::string>();
+    return fail(std::strerror(errno));
   }
   struct stat info {};
-  std::string text;
-  std::string failure;
-  if (::fstat(fd, &info) != 0) {
-    failure = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    failure = "not a regular file";
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n > 0) {
-        text.append(buffer, static_cast<size_t>(n));
-      } else if (n == 0) {
-        break;
-      } else if (errno != EINTR) {
-        failure = std::strerror(errno);
-        break;
-      }
-    }
-  }
+  Result<std::string> text = fail("not a regular file");
+  if (::fstat(fd, &info) != 0) text = fail(std::strerror(errno));
+  else if (S_ISREG(info.st_mode)) text = read_all(fd);
   ::close(fd);
-  if (!failure.empty()) {
-    out.state = StoreFileContents::State::unreadable;
-    out.reason = failure;
-    return out;
-  }
-  if (auto data = parse_store_text(text, out.reason)) {
-    out.state = StoreFileContents::State::read;
-    out.data = std::move(*data);
-  } else {
-    out.state = StoreFileContents::State::unparseable;
-  }
-  return out;
+  if (!text) return fail(text.error());
+  return std::optional<std::string>(std::move(text).value());
 }
 
-std::optional<std::filesystem::path> keep_store_file_aside(const std::filesystem::path& file, std::string& error) {
+Result<std::filesystem::path> keep_store_file_aside(const std::filesystem::path& file) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -83,18 +57,16 @@ std::optional<std::filesystem::path> keep_store_file_aside(const std::filesystem
     // link + unlink never replaces a file that appeared meanwhile, unlike rename.
     if (::link(file.c_str(), target.c_str()) != 0) {
       if (errno == EEXIST) continue;
-      error = std::strerror(errno);
-      return std::nullopt;
+      return fail(std::strerror(errno));
     }
     if (::unlink(file.c_str()) != 0) {
-      error = std::strerror(errno);
+      Failure failed = fail(std::strerror(errno));
       ::unlink(target.c_str());
-      return std::nullopt;
+      return failed;
     }
     return target;
   }
-  error = "no free name to keep it under";
-  return std::nullopt;
+  return fail("no free name to keep it under");
 }
 
 }  // namespace zorv::shell

@@ -8,22 +8,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/result.h"
+
 namespace zorv::shell {
 
-struct StoreFileContents {
-  enum class State { absent, read, unreadable, unparseable };
-  State state = State::absent;
-  nlohmann::json data = nlohmann::json::object();  // what the file holds (State::read)
-  std::string reason;                              // why it cannot be used (unreadable, unparseable)
-};
+// The file's text, or nullopt when there is no such file. Fails (the file is unreadable) with
+// the reason, also for anything but a regular file.
+Result<std::optional<std::string>> read_store_text(const std::filesystem::path& file);
 
-// The object a store file's text holds, or nothing with the reason (no part of the text in it).
-std::optional<nlohmann::json> parse_store_text(const std::string& text, std::string& reason);
-
-StoreFileContents read_store_file(const std::filesystem::path& file);
+// The object a store file's text holds (an empty text is an empty object). Fails (the file is
+// unparseable) with the reason, which quotes no part of the text.
+Result<nlohmann::json> parse_store_text(const std::string& text);
 
 // Moves `file` to "<name>.unreadable-<local date and time>" beside it (a number added when that
-// is taken). The new path, or nothing with `error` set.
-std::optional<std::filesystem::path> keep_store_file_aside(const std::filesystem::path& file, std::string& error);
+// is taken) and answers the new path.
+Result<std::filesystem::path> keep_store_file_aside(const std::filesystem::path& file);
 
 }  // namespace zorv::shell

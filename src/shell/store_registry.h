@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/result.h"
 
 namespace zorv::shell {
 
@@ -21,23 +22,25 @@ class StoreRegistry {
   StoreRegistry(std::filesystem::path folder, DelayScheduler schedule);
 
   // Opens (or returns the already open) store for a file name relative to the folder. `auto_save_ms`
-  // < 0 switches automatic saving off. Returns the resource id, or an error message.
-  std::variant<long, std::string> load(const std::string& path, const nlohmann::json& defaults, int auto_save_ms);
+  // < 0 switches automatic saving off. Answers the resource id.
+  Result<long> load(const std::string& path, const nlohmann::json& defaults, int auto_save_ms);
 
-  // Each answers an error message when the resource id is unknown.
-  std::variant<nlohmann::json, std::string> get(long rid, const std::string& key) const;  // [value, exists]
-  std::optional<std::string> set(long rid, const std::string& key, nlohmann::json value);
-  std::variant<nlohmann::json, std::string> has(long rid, const std::string& key) const;
-  std::variant<nlohmann::json, std::string> remove(long rid, const std::string& key);
-  std::optional<std::string> clear(long rid);
-  std::optional<std::string> reset(long rid);
-  std::variant<nlohmann::json, std::string> keys(long rid) const;
-  std::variant<nlohmann::json, std::string> values(long rid) const;
-  std::variant<nlohmann::json, std::string> entries(long rid) const;
-  std::variant<nlohmann::json, std::string> length(long rid) const;
-  std::optional<std::string> reload(long rid);
-  std::optional<std::string> save(long rid);
-  std::variant<nlohmann::json, std::string> get_store(const std::string& path) const;  // rid or null
+  // Each fails when the resource id is unknown.
+  Result<nlohmann::json> get(long rid, const std::string& key) const;  // [value, exists]
+  Result<void> set(long rid, const std::string& key, nlohmann::json value);
+  Result<nlohmann::json> has(long rid, const std::string& key) const;
+  Result<nlohmann::json> remove(long rid, const std::string& key);
+  Result<void> clear(long rid);
+  Result<void> reset(long rid);
+  Result<nlohmann::json> keys(long rid) const;
+  Result<nlohmann::json> values(long rid) const;
+  Result<nlohmann::json> entries(long rid) const;
+  Result<nlohmann::json> length(long rid) const;
+  Result<void> reload(long rid);
+  Result<void> save(long rid);
+  Result<nlohmann::json> get_store(const std::string& path) const;  // rid or null
+
+  const std::filesystem::path& folder() const { return folder_; }
 
   // Drops a resource (the page closed it); unsaved changes are written first.
   bool close(long rid);
@@ -56,7 +59,7 @@ class StoreRegistry {
   Store* find(long rid);
   const Store* find(long rid) const;
   void changed(long rid);
-  std::optional<std::string> write(Store& store);
+  Result<void> write(Store& store);
 
   std::filesystem::path folder_;
   DelayScheduler schedule_;
@@ -67,5 +70,7 @@ class StoreRegistry {
 
 // A store path must stay inside the folder: relative, and without ".." or empty components.
 bool is_safe_store_path(const std::string& path);
+// A safe path whose file (and its temporary "<name>.tmp") the system can create under `folder`.
+Result<void> check_store_path(const std::filesystem::path& folder, const std::string& path);
 
 }  // namespace zorv::shell

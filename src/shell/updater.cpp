@@ -1,9 +1,8 @@
 #include "shell/updater.h"
 
-#include <fcntl.h>
+#include "shell/file_io.h"
+
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -93,7 +92,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-std::string errno_text() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -111,54 +109,53 @@ std::optional<int> compare_versions(const std::string& a, const std::string& b) 
   return 0;
 }
 
-std::variant<std::optional<Release>, std::string> parse_manifest(const std::string& text, const std::string& platform,
+Result<std::optional<Release>> parse_manifest(const std::string& text, const std::string& platform,
                                                                   const std::string& current) {
   json raw = json::parse(text, nullptr, false);
-  if (raw.is_discarded() || !raw.is_object()) return std::string("the update manifest is not a JSON object");
+  if (raw.is_discarded() || !raw.is_object()) return fail("the update manifest is not a JSON object");
   if (!raw.contains("version") || !raw["version"].is_string())
-    return std::string("the update manifest has no version");
+    return fail("the update manifest has no version");
   Release release;
   release.version = raw["version"].get<std::string>();
   auto order = compare_versions(release.version, current);
-  if (!order) return "the update manifest's version \"" + release.version + "\" is not a semantic version";
+  if (!order) return fail("the update manifest's version \"" + release.version + "\" is not a semantic version");
   if (*order <= 0) return std::optional<Release>();
   if (raw.contains("notes") && raw["notes"].is_string()) release.notes = raw["notes"].get<std::string>();
   if (raw.contains("pub_date") && raw["pub_date"].is_string()) release.pub_date = raw["pub_date"].get<std::string>();
   const json* entry = nullptr;
   if (raw.contains("platforms") && raw["platforms"].is_object() && raw["platforms"].contains(platform))
     entry = &raw["platforms"][platform];
-  if (!entry || !entry->is_object()) return "the update manifest has no release for platform " + platform;
+  if (!entry || !entry->is_object()) return fail("the update manifest has no release for platform " + platform);
   if (!entry->contains("url") || !(*entry)["url"].is_string() || !entry->contains("signature") ||
       !(*entry)["signature"].is_string())
-    return "the update manifest's release for " + platform + " lacks a url or a signature";
+    return fail("the update manifest's release for " + platform + " lacks a url or a signature");
   release.url = (*entry)["url"].get<std::string>();
   release.signature = (*entry)["signature"].get<std::string>();
   release.raw = std::move(raw);
   return std::optional<Release>(std::move(release));
 }
 
-std::optional<std::string> verify_signature(const std::string& data, const std::string& signature_b64,
-                                            const std::string& pubkey_b64) {
-  if (sodium_init() < 0) return "the signature library could not start";
+Result<void> verify_signature(const std::string& data, const std::string& signature_b64, const std::string& pubkey_b64) {
+  if (sodium_init() < 0) return fail("the signature library could not start");
   auto key_file = decode_base64(pubkey_b64);
-  if (!key_file) return "the update public key is not valid base64";
+  if (!key_file) return fail("the update public key is not valid base64");
   auto key_lines = lines_of(*key_file);
   auto key = key_lines.empty() ? std::nullopt : decode_base64(key_lines.back());
-  if (!key || key->size() != 42 || key->compare(0, 2, "Ed") != 0) return "the update public key is not a minisign key";
+  if (!key || key->size() != 42 || key->compare(0, 2, "Ed") != 0) return fail("the update public key is not a minisign key");
 
   auto sig_file = decode_base64(signature_b64);
-  if (!sig_file) return "the update signature is not valid base64";
+  if (!sig_file) return fail("the update signature is not valid base64");
   auto sig_lines = lines_of(*sig_file);
-  if (sig_lines.size() < 4) return "the update signature is not a minisign signature";
+  if (sig_lines.size() < 4) return fail("the update signature is not a minisign signature");
   auto sig = decode_base64(sig_lines[1]);
   auto global = decode_base64(sig_lines[3]);
   static constexpr std::string_view trusted_prefix = "trusted comment: ";
   if (!sig || sig->size() != 74 || !global || global->size() != crypto_sign_BYTES ||
       !std::string_view(sig_lines[2]).starts_with(trusted_prefix))
-    return "the update signature is not a minisign signature";
+    return fail("the update signature is not a minisign signature");
   const std::string algorithm = sig->substr(0, 2);
-  if (algorithm != "ED" && algorithm != "Ed") return "the update signature uses an unknown algorithm";
-  if (sig->compare(2, 8, *key, 2, 8) != 0) return "the update was signed with a different key";
+  if (algorithm != "ED" && algorithm != "Ed") return fail("the update signature uses an unknown algorithm");
+  if (sig->compare(2, 8, *key, 2, 8) != 0) return fail("the update was signed with a different key");
 
   const auto* public_key = reinterpret_cast<const unsigned char*>(key->data() + 10);
   const auto* signature = reinterpret_cast<const unsigned char*>(sig->data() + 10);
@@ -170,54 +167,20 @@ std::optional<std::string> verify_signature(const std::string& data, const std::
   }
   if (crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
                                   public_key) != 0)
-    return "the update's signature does not match: the package was not installed";
+    return fail("the update's signature does not match: the package was not installed");
   // The trusted comment is signed too, together with the signature.
   std::string signed_comment = sig->substr(10) + sig_lines[2].substr(trusted_prefix.size());
   if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global->data()),
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()), signed_comment.size(),
                                   public_key) != 0)
-    return "the update signature's trusted comment does not match: the package was not installed";
-  return std::nullopt;
+    return fail("the update signature's trusted comment does not match: the package was not installed");
+  return {};
 }
 
-std::optional<std::string> replace_file(const std::string& target, const std::string& data) {
-  namespace fs = std::filesystem;
-  const fs::path path(target);
-  const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".update");
-  struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0755;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return "cannot write the update beside " + target + ": " + errno_text();
-  size_t written = 0;
-  while (written < data.size()) {
-    ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string error = errno_text();
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return "cannot write the update: " + error;
-    }
-    written += static_cast<size_t>(n);
-  }
-  ::fchmod(fd, mode);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string error = errno_text();
-    ::unlink(temp.c_str());
-    return "cannot write the update: " + error;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    std::string error = errno_text();
-    ::unlink(temp.c_str());
-    return "cannot replace " + target + ": " + error;
-  }
-  // Make the rename itself durable.
-  if (int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return std::nullopt;
+Result<void> replace_file(const std::string& target, const std::string& data) {
+  if (auto replaced = replace_file_durably(target, data); !replaced)
+    return fail("cannot install the update over " + target + ": " + replaced.error());
+  return {};
 }
 
 long PendingUpdates::add(Release release) {

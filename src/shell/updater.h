@@ -6,9 +6,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/result.h"
 
 namespace zorv::shell::updater {
 
@@ -27,18 +28,17 @@ struct Release {
 std::optional<int> compare_versions(const std::string& a, const std::string& b);
 
 // Reads the manifest; answers nullopt when its version is not newer than `current`, else the
-// release for `platform`. An error text when the manifest is unusable.
-std::variant<std::optional<Release>, std::string> parse_manifest(const std::string& text, const std::string& platform,
-                                                                  const std::string& current);
+// release for `platform`. Fails when the manifest is unusable.
+Result<std::optional<Release>> parse_manifest(const std::string& text, const std::string& platform,
+                                              const std::string& current);
 
 // Checks `data` against a minisign signature; both texts are base64 of the minisign files, as
-// the manifest and the configuration carry them. Returns an error text, or nullopt when valid.
-std::optional<std::string> verify_signature(const std::string& data, const std::string& signature_b64,
-                                            const std::string& pubkey_b64);
+// the manifest and the configuration carry them. Fails with why the package is not trusted.
+Result<void> verify_signature(const std::string& data, const std::string& signature_b64, const std::string& pubkey_b64);
 
 // Writes `data` beside `target`, flushes it to disk and renames it over `target`, so the
 // program file is either the old one or the new one, never half written.
-std::optional<std::string> replace_file(const std::string& target, const std::string& data);
+Result<void> replace_file(const std::string& target, const std::string& data);
 
 // The updates the page holds handles to: each check that found one gets a new id.
 class PendingUpdates {

@@ -31,14 +31,13 @@ size_t on_data(char* data, size_t size, size_t count, void* user) {
 
 class CurlDownloader : public Downloader {
  public:
-  std::optional<std::string> get(const std::string& url, std::string& body,
-                                 const std::function<void(std::optional<std::uint64_t>)>& started,
-                                 const std::function<void(std::size_t)>& chunk) override {
+  Result<std::string> get(const std::string& url, const std::function<void(std::optional<std::uint64_t>)>& started,
+                          const std::function<void(std::size_t)>& chunk) override {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
-    if (!curl) return "the download could not start";
-    body.clear();
+    if (!curl) return fail("the download could not start");
+    std::string body;
     Transfer t{&body, &started, &chunk, curl};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -54,9 +53,9 @@ class CurlDownloader : public Downloader {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    if (code != CURLE_OK) return "download of " + url + " failed: " + curl_easy_strerror(code);
+    if (code != CURLE_OK) return fail("download of " + url + " failed: " + curl_easy_strerror(code));
     if (!t.announced && started) started(0);
-    return std::nullopt;
+    return body;
   }
 };
 

@@ -6,16 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "shell/result.h"
+
 namespace zorv::shell::updater {
 
 class Downloader {
  public:
   virtual ~Downloader() = default;
   // `started` gets the announced length (nullopt when the server gave none), `chunk` each
-  // received piece's size. Returns an error text, or nullopt with the whole body in `body`.
-  virtual std::optional<std::string> get(const std::string& url, std::string& body,
-                                         const std::function<void(std::optional<std::uint64_t>)>& started = {},
-                                         const std::function<void(std::size_t)>& chunk = {}) = 0;
+  // received piece's size. Answers the whole body.
+  virtual Result<std::string> get(const std::string& url,
+                                  const std::function<void(std::optional<std::uint64_t>)>& started = {},
+                                  const std::function<void(std::size_t)>& chunk = {}) = 0;
 };
 
 std::unique_ptr<Downloader> make_curl_downloader();

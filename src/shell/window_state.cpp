@@ -1,48 +1,48 @@
 #include "window_state.h"
 
-#include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/file_io.h"
+#include "shell/json_depth.h"
 
 namespace zorv::shell {
 namespace {
 
-nlohmann::json read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nlohmann::json::object();
-  auto parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  return parsed.is_object() ? parsed : nlohmann::json::object();
+// The whole file as an object; a missing, unreadable, damaged or too deeply nested file is empty.
+nlohmann::json read_state(const std::filesystem::path& file) {
+  auto text = read_file_if_present(file);
+  if (!text || !text.value()) return nlohmann::json::object();
+  auto parsed = parse_bounded_json(*text.value());
+  return parsed && parsed.value().is_object() ? std::move(parsed).value() : nlohmann::json::object();
+}
+
+std::optional<int> int_field(const nlohmann::json& entry, const char* key) {
+  if (!entry.contains(key) || !entry[key].is_number_integer()) return std::nullopt;
+  const auto value = entry[key].get<long long>();
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 }  // namespace
 
 std::optional<WindowGeometry> load_window_state(const std::filesystem::path& file, const std::string& label) {
-  const auto all = read_file(file);
+  const auto all = read_state(file);
   if (!all.contains(label) || !all[label].is_object()) return std::nullopt;
   const auto& e = all[label];
-  for (const char* key : {"width", "height", "x", "y"})
-    if (!e.contains(key) || !e[key].is_number_integer()) return std::nullopt;
-  // A "maximized" that is not a boolean counts as absent: reading it as one would throw at start-up.
+  const auto width = int_field(e, "width"), height = int_field(e, "height"), x = int_field(e, "x"), y = int_field(e, "y");
+  if (!width || !height || !x || !y || *width <= 0 || *height <= 0) return std::nullopt;
+  // A value of the wrong type counts as absent: the window is simply not maximised.
   const bool maximized = e.contains("maximized") && e["maximized"].is_boolean() && e["maximized"].get<bool>();
-  WindowGeometry g{e["width"].get<int>(), e["height"].get<int>(), e["x"].get<int>(), e["y"].get<int>(), maximized};
-  if (g.width <= 0 || g.height <= 0) return std::nullopt;
-  return g;
+  return WindowGeometry{*width, *height, *x, *y, maximized};
 }
 
 bool save_window_state(const std::filesystem::path& file, const std::string& label, const WindowGeometry& g) {
-  auto all = read_file(file);
+  auto all = read_state(file);
   all[label] = {{"width", g.width}, {"height", g.height}, {"x", g.x}, {"y", g.y}, {"maximized", g.maximized}};
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const auto tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << all.dump(2);
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(tmp, file, ec);
-  return !ec;
+  if (!create_folder(file.parent_path())) return false;
+  return replace_file_durably(file, all.dump(2)).ok();
 }
 
 }  // namespace zorv::shell

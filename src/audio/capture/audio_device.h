@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "shell/result.h"
+
 namespace zorv::audio {
 
 // Sample formats a device may report. Only I16 and F32 are captured; the others are named in the
@@ -26,10 +28,6 @@ struct DeviceConfig {
   SampleFormat format = SampleFormat::F32;
 };
 
-// Either a value or the library's description of why there is none.
-template <typename T>
-using DeviceResult = std::variant<T, std::string>;
-
 // One delivered buffer, in the stream's sample format and the device's channel layout.
 using StreamDataCallback = std::function<void(std::span<const std::byte> buffer)>;
 // One stream error, with the library's description.
@@ -40,23 +38,23 @@ using StreamErrorCallback = std::function<void(const std::string& description)>;
 class AudioInputStream {
  public:
   virtual ~AudioInputStream() = default;
-  // Starts delivery; std::nullopt on success, otherwise the library's description.
-  virtual std::optional<std::string> start() = 0;
+  // Starts delivery; fails with the library's description.
+  virtual Result<void> start() = 0;
 };
 
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  // The device's human-readable name; std::nullopt when it cannot be read.
-  virtual std::optional<std::string> name() = 0;
+  // The device's human-readable name.
+  virtual Result<std::string> name() = 0;
   // The device's default configuration: its input configuration for a microphone, its output
   // configuration for an output device.
-  virtual DeviceResult<DeviceConfig> default_config() = 0;
+  virtual Result<DeviceConfig> default_config() = 0;
   // An input stream with the configuration's channels, rate and format; on an output device it
   // captures what the device plays (loopback). The stream owns both callbacks.
-  virtual DeviceResult<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
-                                                                             StreamDataCallback on_data,
-                                                                             StreamErrorCallback on_error) = 0;
+  virtual Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
+                                                                       StreamDataCallback on_data,
+                                                                       StreamErrorCallback on_error) = 0;
 };
 
 class AudioDeviceLibrary {

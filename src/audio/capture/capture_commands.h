@@ -12,9 +12,8 @@
 
 namespace zorv::audio {
 
-// Declared in capture_options.h, repeated here for the dispatcher:
-//   std::optional<std::string> read_capture_options(const nlohmann::json& args, CaptureOptions& out);
-// returns the full argument error text for key "options" of "start_capture"; absent/null = defaults.
+// capture_options.h declares read_capture_options for the dispatcher: the "options" of
+// "start_capture", absent/null meaning the defaults, or the full argument error text.
 
 // Success value {"devices": [...]}; the sink is kept by the workers and stream error callbacks
 // for as long as the capture runs.

@@ -29,21 +29,21 @@ CaptureController::~CaptureController() {
 CommandResult CaptureController::start(const CaptureOptions& options, std::shared_ptr<AudioEventSink> sink) {
   // Held for the whole start, so a concurrent start or status query waits for its outcome.
   std::lock_guard lock(mutex_);
-  if (poisoned_) return CommandResult::failure(kPoisonedLockMessage);
+  if (poisoned_) return fail(kPoisonedLockMessage);
   try {
     return start_locked(options, sink);
   } catch (const std::exception& e) {
     poisoned_ = true;
-    return CommandResult::failure(e.what());
+    return fail(e.what());
   } catch (...) {
     poisoned_ = true;
-    return CommandResult::failure("unknown failure");
+    return fail("unknown failure");
   }
 }
 
 CommandResult CaptureController::start_locked(const CaptureOptions& options,
                                               const std::shared_ptr<AudioEventSink>& sink) {
-  if (state_) return CommandResult::failure("已经在采集中");
+  if (state_) return fail("已经在采集中");
 
   CaptureState opened;
   std::vector<std::string> device_lines;
@@ -51,35 +51,31 @@ CommandResult CaptureController::start_locked(const CaptureOptions& options,
                                                    {options.self, AudioSource::Mine}};
   for (const auto& [wanted, source] : requests) {
     if (!wanted) continue;
-    if (auto error = open_source(source, sink, opened, device_lines)) {
+    if (auto opened_source = open_source(source, sink, opened, device_lines); !opened_source) {
       close_and_detach(opened);
-      return CommandResult::failure(*error);
+      return fail(opened_source.error());
     }
   }
-  if (device_lines.empty()) return CommandResult::failure("没有选择任何声道");
+  if (device_lines.empty()) return fail("没有选择任何声道");
 
   state_ = std::move(opened);
-  return CommandResult::success({{"devices", device_lines}});
+  return CommandResult(nlohmann::ordered_json{{"devices", device_lines}});
 }
 
-std::optional<std::string> CaptureController::open_source(AudioSource source,
-                                                          const std::shared_ptr<AudioEventSink>& sink,
-                                                          CaptureState& opened,
-                                                          std::vector<std::string>& device_lines) {
+Result<void> CaptureController::open_source(AudioSource source, const std::shared_ptr<AudioEventSink>& sink,
+                                            CaptureState& opened, std::vector<std::string>& device_lines) {
   const bool mine = source == AudioSource::Mine;
   std::unique_ptr<AudioDevice> device = default_device(source);
-  if (!device) return mine ? "找不到麦克风" : "找不到音频输出设备";
+  if (!device) return fail(mine ? "找不到麦克风" : "找不到音频输出设备");
 
-  DeviceResult<DeviceConfig> config_result = device->default_config();
-  if (auto* error = std::get_if<std::string>(&config_result)) {
-    return (mine ? "无法读取麦克风配置：" : "无法读取输出设备配置：") + *error;
-  }
-  const DeviceConfig config = std::get<DeviceConfig>(config_result);
+  auto config_result = device->default_config();
+  if (!config_result) return fail((mine ? "无法读取麦克风配置：" : "无法读取输出设备配置：") + config_result.error());
+  const DeviceConfig config = config_result.value();
   const std::string name = device->name().value_or("Unknown");
 
   BatchChannel channel = make_batch_channel();
   if (!is_accepted(config.format)) {
-    return "不支持的采样格式：" + std::string(sample_format_short_name(config.format));
+    return fail("不支持的采样格式：" + std::string(sample_format_short_name(config.format)));
   }
 
   StreamErrorCallback on_error = [sink, source](const std::string& description) {
@@ -87,38 +83,36 @@ std::optional<std::string> CaptureController::open_source(AudioSource source,
   };
   auto stream_result = device->build_input_stream(config, make_batch_callback(config.format, std::move(channel.sender)),
                                                   std::move(on_error));
-  if (auto* error = std::get_if<std::string>(&stream_result)) return "无法打开音频流：" + *error;
-  std::unique_ptr<AudioInputStream> stream = std::move(std::get<std::unique_ptr<AudioInputStream>>(stream_result));
+  if (!stream_result) return fail("无法打开音频流：" + stream_result.error());
+  std::unique_ptr<AudioInputStream> stream = std::move(stream_result).value();
 
-  std::string thread_error;
-  std::optional<AudioWorker> worker = AudioWorker::start(
-      AudioWorkerInputs{sink, source, std::move(channel.receiver), config.sample_rate, config.channels, vad_, {}},
-      thread_error);
-  if (!worker) return "无法启动处理线程：" + thread_error;  // the stream is discarded on return
+  auto worker = AudioWorker::start(
+      AudioWorkerInputs{sink, source, std::move(channel.receiver), config.sample_rate, config.channels, vad_, {}});
+  if (!worker) return fail("无法启动处理线程：" + worker.error());  // the stream is discarded on return
 
-  if (auto error = stream->start()) {
+  if (auto started = stream->start(); !started) {
     // Discarding the stream closes the channel, so the detached worker ends by itself.
-    worker->detach();
-    return "无法开始采集：" + *error;
+    worker.value().detach();
+    return fail("无法开始采集：" + started.error());
   }
 
   device_lines.push_back(capture_device_line(source, name, config));
   opened.streams.push_back(std::move(stream));
-  opened.workers.push_back(std::move(*worker));
+  opened.workers.push_back(std::move(worker).value());
   opened.sources.emplace_back(source, name);
-  return std::nullopt;
+  return {};
 }
 
 CommandResult CaptureController::stop() {
   std::optional<CaptureState> taken;
   {
     std::lock_guard lock(mutex_);
-    if (poisoned_) return CommandResult::failure(kPoisonedLockMessage);
+    if (poisoned_) return fail(kPoisonedLockMessage);
     taken.swap(state_);
   }
   // Closing and joining happen outside the lock: a status query need not wait for the final flush.
   if (taken) close_and_join(*taken);
-  return CommandResult::success();
+  return CommandResult(nullptr);
 }
 
 bool CaptureController::is_capturing() {
@@ -137,8 +131,8 @@ bool CaptureController::device_changed() {
     for (const auto& [source, stored_name] : sources) {
       std::unique_ptr<AudioDevice> device = default_device(source);
       if (!device) continue;
-      std::optional<std::string> name = device->name();
-      if (name && *name != stored_name) return true;
+      auto name = device->name();
+      if (name && name.value() != stored_name) return true;
     }
   } catch (const std::exception&) {
     // This poll has no failure path; a device library that fails counts as "no change".

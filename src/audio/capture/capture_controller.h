@@ -47,8 +47,8 @@ class CaptureController {
   };
 
   CommandResult start_locked(const CaptureOptions& options, const std::shared_ptr<AudioEventSink>& sink);
-  std::optional<std::string> open_source(AudioSource source, const std::shared_ptr<AudioEventSink>& sink,
-                                         CaptureState& opened, std::vector<std::string>& device_lines);
+  Result<void> open_source(AudioSource source, const std::shared_ptr<AudioEventSink>& sink, CaptureState& opened,
+                           std::vector<std::string>& device_lines);
   std::unique_ptr<AudioDevice> default_device(AudioSource source);
   static void close_streams(CaptureState& state);
   static void close_and_join(CaptureState& state);

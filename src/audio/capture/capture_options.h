@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/result.h"
+
 namespace zorv::audio {
 
 struct CaptureOptions {
@@ -12,7 +14,7 @@ struct CaptureOptions {
 };
 
 // Reads args["options"] of start_capture: an object {remote?, self?}, an array [remote?, self?],
-// or absent/null for the defaults. On failure returns the full argument error text.
-std::optional<std::string> read_capture_options(const nlohmann::json& args, CaptureOptions& out);
+// or absent/null for the defaults. Fails with the full argument error text.
+Result<CaptureOptions> read_capture_options(const nlohmann::json& args);
 
 }  // namespace zorv::audio

@@ -26,9 +26,9 @@ std::int16_t read_i16(const std::vector<unsigned char>& b, std::size_t at) {
 }
 
 TEST(SegmentWav, TwentyFrameSegmentLayout) {
-  const WavEncoding wav = encode_segment_wav_base64(std::vector<float>(10240, 0.25f));
-  ASSERT_TRUE(wav.ok) << wav.text;
-  const auto bytes = base64_decode(wav.text);
+  const auto wav = encode_segment_wav_base64(std::vector<float>(10240, 0.25f));
+  ASSERT_TRUE(wav) << wav.error();
+  const auto bytes = base64_decode(wav.value());
   ASSERT_EQ(bytes.size(), 20524u);
   EXPECT_EQ((bytes.size() - 44) / 32, 640u);  // the page's duration formula, in ms
 
@@ -47,10 +47,10 @@ TEST(SegmentWav, LongestSegmentSizes) {
     std::size_t frames, wav_bytes, base64_chars;
   } cases[] = {{469, 480300, 640400}, {782, 800812, 1067752}};
   for (const auto& c : cases) {
-    const WavEncoding wav = encode_segment_wav_base64(std::vector<float>(c.frames * 512, -0.3f));
-    ASSERT_TRUE(wav.ok);
-    EXPECT_EQ(wav.text.size(), c.base64_chars);
-    EXPECT_EQ(base64_decode(wav.text).size(), c.wav_bytes);
+    const auto wav = encode_segment_wav_base64(std::vector<float>(c.frames * 512, -0.3f));
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav.value().size(), c.base64_chars);
+    EXPECT_EQ(base64_decode(wav.value()).size(), c.wav_bytes);
   }
 }
 
@@ -66,9 +66,9 @@ TEST(SegmentWav, SampleConversion) {
   };
   std::vector<float> samples;
   for (const auto& c : cases) samples.push_back(c.in);
-  const WavEncoding wav = encode_segment_wav_base64(samples);
-  ASSERT_TRUE(wav.ok);
-  const auto bytes = base64_decode(wav.text);
+  const auto wav = encode_segment_wav_base64(samples);
+  ASSERT_TRUE(wav);
+  const auto bytes = base64_decode(wav.value());
   ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
     EXPECT_EQ(read_i16(bytes, 44 + 2 * i), cases[i].out) << "sample " << cases[i].in;

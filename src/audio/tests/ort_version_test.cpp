@@ -19,9 +19,9 @@ TEST(OrtVersion, RequestsTheLibrarysOwnApiVersion) {
       {"1", std::nullopt, "unsupported ONNX Runtime version \"1\""},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_EQ(ort_api_version_for(c.version, error), c.api) << c.version;
-    EXPECT_EQ(error, c.error) << c.version;
+    const auto api = ort_api_version_for(c.version);
+    EXPECT_EQ(api ? std::optional<std::uint32_t>(api.value()) : std::nullopt, c.api) << c.version;
+    EXPECT_EQ(api.error(), c.error) << c.version;
   }
 }
 

@@ -21,10 +21,11 @@ struct RecordedEvent {
 // Keeps every emitted event; fail_with makes each emit fail with that description (still recorded).
 class RecordingSink : public AudioEventSink {
  public:
-  std::optional<std::string> emit(std::string_view event_name, const std::string& payload_json) override {
+  Result<void> emit(std::string_view event_name, const std::string& payload_json) override {
     std::lock_guard lock(mutex_);
     events_.push_back({std::string(event_name), payload_json});
-    return fail_with_;
+    if (fail_with_) return fail(*fail_with_);
+    return {};
   }
 
   std::vector<RecordedEvent> events() const {

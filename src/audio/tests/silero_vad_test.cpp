@@ -67,13 +67,13 @@ std::shared_ptr<RecordingSink> run_chain(const std::vector<float>& samples) {
 
 TEST(SileroVad, DetectorsShareTheModelAndKeepTheirOwnState) {
   auto first = shared_silero_vad()->create_detector(AudioSource::Remote, 16000, 512);
-  ASSERT_TRUE(first.detector) << first.error;
+  ASSERT_TRUE(first) << first.error();
   auto second = shared_silero_vad()->create_detector(AudioSource::Mine, 16000, 512);
-  ASSERT_TRUE(second.detector) << second.error;
+  ASSERT_TRUE(second) << second.error();
   const std::vector<float> silence(512, 0.0f);
   for (int i = 0; i < 10; ++i) {
-    const float a = first.detector->speech_probability(silence);
-    const float b = second.detector->speech_probability(silence);
+    const float a = first.value()->speech_probability(silence);
+    const float b = second.value()->speech_probability(silence);
     EXPECT_GE(a, 0.0f);
     EXPECT_LT(a, 0.5f);
     EXPECT_EQ(a, b);  // same input, same (separate) state history
@@ -82,8 +82,8 @@ TEST(SileroVad, DetectorsShareTheModelAndKeepTheirOwnState) {
 
 TEST(SileroVad, RefusesOtherRatesAndFrameSizes) {
   auto created = shared_silero_vad()->create_detector(AudioSource::Remote, 8000, 256);
-  EXPECT_FALSE(created.detector);
-  EXPECT_FALSE(created.error.empty());
+  EXPECT_FALSE(created);
+  EXPECT_FALSE(created.error().empty());
 }
 
 TEST(SileroVad, SpokenSentenceGivesOneUtterance) {

@@ -23,13 +23,14 @@ class FakeVad : public VoiceDetectorFactory {
  public:
   explicit FakeVad(std::vector<float> script, std::string error = {})
       : script_(std::move(script)), error_(std::move(error)) {}
-  DetectorCreation create_detector(AudioSource, std::uint32_t rate, std::size_t frame) override {
+  Result<std::unique_ptr<VoiceActivityDetector>> create_detector(AudioSource, std::uint32_t rate,
+                                                                 std::size_t frame) override {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
-    if (!error_.empty()) return {nullptr, error_};
-    if (rate != kVadSampleRate || frame != kVadFrameSamples) return {nullptr, "wrong request"};
-    return {std::make_unique<ScriptedDetector>(script_), {}};
+    if (!error_.empty()) return fail(error_);
+    if (rate != kVadSampleRate || frame != kVadFrameSamples) return fail("wrong request");
+    return std::unique_ptr<VoiceActivityDetector>(std::make_unique<ScriptedDetector>(script_));
   }
   std::string thread_name;
 
@@ -111,12 +112,11 @@ TEST(AudioWorker, FlushEventsAreSentBeforeJoinReturns) {
   auto sink = std::make_shared<RecordingSink>();
   auto vad = std::make_shared<FakeVad>(std::vector<float>(100, 0.9f));
   auto channel = make_batch_channel();
-  std::string error;
-  auto worker = AudioWorker::start({sink, AudioSource::Mine, std::move(channel.receiver), 44100, 1, vad, {}}, error);
-  ASSERT_TRUE(worker) << error;
+  auto worker = AudioWorker::start({sink, AudioSource::Mine, std::move(channel.receiver), 44100, 1, vad, {}});
+  ASSERT_TRUE(worker) << worker.error();
   for (int i = 0; i < 60; ++i) ASSERT_TRUE(channel.sender.send(SampleBatch(441, 0.2f)));  // 600 ms of speech
   channel.sender.close();
-  worker->join();
+  worker.value().join();
 
   const auto events = sink->events();
   ASSERT_GE(events.size(), 3u);

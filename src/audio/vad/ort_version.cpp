@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kMinimumMinor = 10;
 }  // namespace
 
-std::optional<std::uint32_t> ort_api_version_for(std::string_view version, std::string& error) {
+Result<std::uint32_t> ort_api_version_for(std::string_view version) {
   const char* end = version.data() + version.size();
   std::uint32_t major = 0;
   std::uint32_t minor = 0;
@@ -20,13 +20,11 @@ std::optional<std::uint32_t> ort_api_version_for(std::string_view version, std::
     ok = parsed.ec == std::errc();
   }
   if (!ok || major != 1) {
-    error = "unsupported ONNX Runtime version \"" + std::string(version) + "\"";
-    return std::nullopt;
+    return fail("unsupported ONNX Runtime version \"" + std::string(version) + "\"");
   }
   if (minor < kMinimumMinor) {
-    error = "ONNX Runtime " + std::string(version) + " is too old; the voice model needs 1." +
-            std::to_string(kMinimumMinor) + " or later";
-    return std::nullopt;
+    return fail("ONNX Runtime " + std::string(version) + " is too old; the voice model needs 1." +
+                std::to_string(kMinimumMinor) + " or later");
   }
   return minor;
 }

@@ -49,8 +49,8 @@ class OrtModel {
     if (env) api->ReleaseEnv(env);
   }
 
-  // Fills the object; on failure returns false with error set (what was created is released later).
-  bool load(std::string& error);
+  // Fills the object; on failure what was created is released later.
+  Result<void> load();
 
   const OrtApi* api = nullptr;
   OrtEnv* env = nullptr;
@@ -58,75 +58,73 @@ class OrtModel {
   OrtMemoryInfo* memory = nullptr;
 
  private:
-  bool check(OrtStatus* status, std::string_view what, std::string& error) {
-    if (!status) return true;
-    error = std::string(what) + ": " + take_error(api, status);
-    return false;
+  Result<void> check(OrtStatus* status, std::string_view what) {
+    if (!status) return {};
+    return fail(std::string(what) + ": " + take_error(api, status));
   }
-  bool has_names(bool inputs, const auto& wanted, std::string& error);
+  Result<void> configure(OrtSessionOptions* options);
+  Result<void> has_names(bool inputs, const auto& wanted);
 };
 
-bool OrtModel::load(std::string& error) {
+Result<void> OrtModel::load() {
   const OrtApiBase* base = OrtGetApiBase();
   const std::string version = base && base->GetVersionString ? base->GetVersionString() : "";
-  const auto api_version = ort_api_version_for(version, error);
-  if (!api_version) return false;
-  api = base->GetApi(*api_version);
-  if (!api) {
-    error = "ONNX Runtime " + version + " does not provide API version " + std::to_string(*api_version);
-    return false;
-  }
+  const auto api_version = ort_api_version_for(version);
+  if (!api_version) return fail(api_version.error());
+  api = base->GetApi(api_version.value());
+  if (!api) return fail("ONNX Runtime " + version + " does not provide API version " + std::to_string(api_version.value()));
 
-  if (!check(api->CreateEnv(ORT_LOGGING_LEVEL_ERROR, "zorv-vad", &env), "creating the ONNX Runtime environment",
-             error)) {
-    return false;
-  }
+  if (auto made = check(api->CreateEnv(ORT_LOGGING_LEVEL_ERROR, "zorv-vad", &env), "creating the ONNX Runtime environment");
+      !made)
+    return made;
   OrtSessionOptions* options = nullptr;
-  if (!check(api->CreateSessionOptions(&options), "creating session options", error)) return false;
+  if (auto made = check(api->CreateSessionOptions(&options), "creating session options"); !made) return made;
+  Result<void> configured = configure(options);
+  api->ReleaseSessionOptions(options);
+  if (!configured) return configured;
+
+  if (auto named = has_names(true, kInputNames); !named) return named;
+  if (auto named = has_names(false, kOutputNames); !named) return named;
+  return check(api->CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &memory), "creating memory info");
+}
+
+Result<void> OrtModel::configure(OrtSessionOptions* options) {
   // One thread per evaluation: a 32 ms frame takes well under a millisecond, and two workers run
   // side by side without competing for a thread pool.
-  bool ok = check(api->SetIntraOpNumThreads(options, 1), "setting intra-op threads", error) &&
-            check(api->SetInterOpNumThreads(options, 1), "setting inter-op threads", error) &&
-            check(api->SetSessionGraphOptimizationLevel(options, ORT_ENABLE_ALL), "setting optimisation level",
-                  error) &&
-            check(api->CreateSessionFromArray(env, zorv_silero_vad_model, zorv_silero_vad_model_size, options,
-                                              &session),
-                  "loading the voice model", error);
-  api->ReleaseSessionOptions(options);
-  if (!ok) return false;
-
-  if (!has_names(true, kInputNames, error) || !has_names(false, kOutputNames, error)) return false;
-  return check(api->CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &memory), "creating memory info",
-               error);
+  if (auto set = check(api->SetIntraOpNumThreads(options, 1), "setting intra-op threads"); !set) return set;
+  if (auto set = check(api->SetInterOpNumThreads(options, 1), "setting inter-op threads"); !set) return set;
+  if (auto set = check(api->SetSessionGraphOptimizationLevel(options, ORT_ENABLE_ALL), "setting optimisation level");
+      !set)
+    return set;
+  return check(api->CreateSessionFromArray(env, zorv_silero_vad_model, zorv_silero_vad_model_size, options, &session),
+               "loading the voice model");
 }
 
 // Inputs and outputs are addressed by name; make sure the model has every one we pass.
-bool OrtModel::has_names(bool inputs, const auto& wanted, std::string& error) {
+Result<void> OrtModel::has_names(bool inputs, const auto& wanted) {
   OrtAllocator* allocator = nullptr;
-  if (!check(api->GetAllocatorWithDefaultOptions(&allocator), "getting the default allocator", error)) return false;
+  if (auto got = check(api->GetAllocatorWithDefaultOptions(&allocator), "getting the default allocator"); !got)
+    return got;
   std::size_t count = 0;
-  if (!check(inputs ? api->SessionGetInputCount(session, &count) : api->SessionGetOutputCount(session, &count),
-             "reading the model's signature", error)) {
-    return false;
-  }
+  if (auto got = check(inputs ? api->SessionGetInputCount(session, &count) : api->SessionGetOutputCount(session, &count),
+                       "reading the model's signature");
+      !got)
+    return got;
   std::vector<std::string> names;
   for (std::size_t i = 0; i < count; ++i) {
     char* name = nullptr;
     OrtStatus* status = inputs ? api->SessionGetInputName(session, i, allocator, &name)
                                : api->SessionGetOutputName(session, i, allocator, &name);
-    if (!check(status, "reading the model's signature", error)) return false;
+    if (auto got = check(status, "reading the model's signature"); !got) return got;
     names.emplace_back(name);
     if (OrtStatus* freed = api->AllocatorFree(allocator, name)) api->ReleaseStatus(freed);
   }
   for (const char* want : wanted) {
     bool found = false;
     for (const auto& name : names) found = found || name == want;
-    if (!found) {
-      error = std::string("the voice model has no ") + (inputs ? "input" : "output") + " named \"" + want + "\"";
-      return false;
-    }
+    if (!found) return fail(std::string("the voice model has no ") + (inputs ? "input" : "output") + " named \"" + want + "\"");
   }
-  return true;
+  return {};
 }
 
 class SileroDetector final : public VoiceActivityDetector {
@@ -142,7 +140,7 @@ class SileroDetector final : public VoiceActivityDetector {
   }
 
   // Wraps the detector's own buffers as the model's tensors once; every Run reuses them.
-  bool init(std::string& error) {
+  Result<void> init() {
     static constexpr std::int64_t kInputShape[] = {1, static_cast<std::int64_t>(kInputSamples)};
     static constexpr std::int64_t kStateShape[] = {2, 1, 128};
     static constexpr std::int64_t kScalarShape[] = {1};
@@ -166,11 +164,10 @@ class SileroDetector final : public VoiceActivityDetector {
       const Wrap& w = wraps[i];
       if (OrtStatus* status = api->CreateTensorWithDataAsOrtValue(model_->memory, w.data, w.bytes, w.shape, w.rank,
                                                                   w.type, &values_[i])) {
-        error = "creating the model's tensors: " + take_error(api, status);
-        return false;
+        return fail("creating the model's tensors: " + take_error(api, status));
       }
     }
-    return true;
+    return {};
   }
 
   float speech_probability(std::span<const float> frame) override {
@@ -211,10 +208,10 @@ class SileroDetector final : public VoiceActivityDetector {
 
 class SileroVadFactory final : public VoiceDetectorFactory {
  public:
-  DetectorCreation create_detector(AudioSource source, std::uint32_t sample_rate,
-                                   std::size_t frame_samples) override {
+  Result<std::unique_ptr<VoiceActivityDetector>> create_detector(AudioSource source, std::uint32_t sample_rate,
+                                                                 std::size_t frame_samples) override {
     if (sample_rate != kVadSampleRate || frame_samples != kVadFrameSamples) {
-      return {nullptr, "the voice model supports only 16000 Hz with 512-sample frames"};
+      return fail("the voice model supports only 16000 Hz with 512-sample frames");
     }
     std::shared_ptr<const OrtModel> model;
     {
@@ -222,16 +219,14 @@ class SileroVadFactory final : public VoiceDetectorFactory {
       std::lock_guard lock(mutex_);
       if (!model_) {
         auto loaded = std::make_shared<OrtModel>();
-        std::string error;
-        if (!loaded->load(error)) return {nullptr, error};
+        if (auto done = loaded->load(); !done) return fail(done.error());
         model_ = std::move(loaded);
       }
       model = model_;
     }
     auto detector = std::make_unique<SileroDetector>(std::move(model), source);
-    std::string error;
-    if (!detector->init(error)) return {nullptr, error};
-    return {std::move(detector), {}};
+    if (auto ready = detector->init(); !ready) return fail(ready.error());
+    return std::unique_ptr<VoiceActivityDetector>(std::move(detector));
   }
 
  private:

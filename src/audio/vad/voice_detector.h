@@ -8,6 +8,8 @@
 
 #include "audio/audio_source.h"
 
+#include "shell/result.h"
+
 namespace zorv::audio {
 
 inline constexpr std::uint32_t kVadSampleRate = 16000;
@@ -22,19 +24,14 @@ class VoiceActivityDetector {
   virtual float speech_probability(std::span<const float> frame) = 0;
 };
 
-struct DetectorCreation {
-  std::unique_ptr<VoiceActivityDetector> detector;  // null on failure
-  std::string error;                                // description of the failure
-};
-
 // Source of detectors for the workers. Implementations are shared by both workers and must be
 // thread-safe; a detector starts with its own zeroed model state.
 class VoiceDetectorFactory {
  public:
   virtual ~VoiceDetectorFactory() = default;
   // source names the worker that will use the detector, for its diagnostic lines.
-  virtual DetectorCreation create_detector(AudioSource source, std::uint32_t sample_rate,
-                                           std::size_t frame_samples) = 0;
+  virtual Result<std::unique_ptr<VoiceActivityDetector>> create_detector(AudioSource source, std::uint32_t sample_rate,
+                                                                         std::size_t frame_samples) = 0;
 };
 
 }  // namespace zorv::audio

@@ -11,13 +11,12 @@ namespace zorv::documents {
 namespace {
 
 using testing::make_zip;
-using Status = WordBody::Status;
 
 TEST(DocxReader, ReadsTheBodyMemberByItsExactName) {
   const std::string body = testing::word_body("<w:p>你好</w:p>");
-  const WordBody read = read_word_body(make_zip({{"word/styles.xml", "<styles/>"}, {"word/document.xml", body}}));
-  EXPECT_EQ(read.status, Status::ok);
-  EXPECT_EQ(read.text, body);
+  const auto read = read_word_body(make_zip({{"word/styles.xml", "<styles/>"}, {"word/document.xml", body}}));
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(read.value(), body);
 }
 
 TEST(DocxReader, AnythingButAReadableMemberIsNotWord) {
@@ -35,14 +34,14 @@ TEST(DocxReader, AnythingButAReadableMemberIsNotWord) {
       {"member in a subfolder", make_zip({{"x/word/document.xml", "<w:p>x</w:p>"}})},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read_word_body(c.bytes).status, Status::not_word) << c.label;
+    EXPECT_EQ(read_word_body(c.bytes).error(), kNotAWordDocument) << c.label;
   }
 }
 
 TEST(DocxReader, EncryptedMemberIsNotWord) {
   if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1)) GTEST_SKIP() << "libzip built without AES";
   const std::string docx = make_zip({{"word/document.xml", "<w:p>secret</w:p>", false, true}});
-  EXPECT_EQ(read_word_body(docx).status, Status::not_word);
+  EXPECT_EQ(read_word_body(docx).error(), kNotAWordDocument);
 }
 
 TEST(DocxReader, ChecksumMismatchIsAReadFailureWithDescription) {
@@ -50,30 +49,27 @@ TEST(DocxReader, ChecksumMismatchIsAReadFailureWithDescription) {
   const std::size_t at = docx.find("original");
   ASSERT_NE(at, std::string::npos);
   docx[at] = 'O';
-  const WordBody read = read_word_body(docx);
-  EXPECT_EQ(read.status, Status::read_failed);
-  EXPECT_FALSE(read.text.empty());
+  const auto read = read_word_body(docx);
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error(), kNotAWordDocument);
+  EXPECT_FALSE(read.error().empty());
 }
 
 TEST(DocxReader, InvalidUtf8IsAReadFailure) {
   for (const std::string bad : {"<w:p>\xC3\x28</w:p>", "<w:p>\xED\xA0\x80</w:p>", "<w:p>\xC0\xAF</w:p>", "\xFF"}) {
-    const WordBody read = read_word_body(testing::make_docx(bad));
-    EXPECT_EQ(read.status, Status::read_failed);
-    EXPECT_EQ(read.text, "stream did not contain valid UTF-8");
+    EXPECT_EQ(read_word_body(testing::make_docx(bad)).error(), "stream did not contain valid UTF-8");
   }
 }
 
 TEST(DocxReader, BodyOverTheLimitIsRefusedNotInflated) {
   // 65 MiB of one letter deflates to a few hundred KiB: the shape of a zip bomb.
   const std::string huge((std::size_t{65} << 20), 'a');
-  const WordBody read = read_word_body(make_zip({{"word/document.xml", huge}}));
-  EXPECT_EQ(read.status, Status::read_failed);
-  EXPECT_EQ(read.text, "word/document.xml is larger than 64 MiB");
+  EXPECT_EQ(read_word_body(make_zip({{"word/document.xml", huge}})).error(), "word/document.xml is larger than 64 MiB");
 
   const std::string at_limit(kMaxWordBodyBytes, 'a');
-  const WordBody fits = read_word_body(make_zip({{"word/document.xml", at_limit}}));
-  EXPECT_EQ(fits.status, Status::ok);
-  EXPECT_EQ(fits.text.size(), kMaxWordBodyBytes);
+  const auto fits = read_word_body(make_zip({{"word/document.xml", at_limit}}));
+  ASSERT_TRUE(fits) << fits.error();
+  EXPECT_EQ(fits.value().size(), kMaxWordBodyBytes);
 }
 
 }  // namespace

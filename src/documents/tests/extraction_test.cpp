@@ -15,7 +15,7 @@ constexpr const char* kTooBig = "文件太大（超过 10 MB）";
 
 // A PDF reader that answers with a fixed outcome and counts its calls.
 struct FakePdf {
-  PdfOutcome answer{PdfOutcome::Status::text, "text"};
+  Result<std::string> answer = std::string("text");
   int calls = 0;
   std::size_t last_size = 0;
   PdfReader reader() {
@@ -28,15 +28,15 @@ struct FakePdf {
 };
 
 void expect_failure(const CommandResult& result, const std::string& message) {
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, message);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), message);
 }
 
 TEST(Extraction, SizeLimitIsExactlyTenMebibytesAndComesBeforeTheKind) {
   FakePdf pdf;
   const std::string at_limit(kMaxDocumentBytes, 'x');
   const CommandResult accepted = extract_text("cv.pdf", at_limit, pdf.reader());
-  ASSERT_TRUE(accepted.ok) << accepted.error;
+  ASSERT_TRUE(accepted.ok()) << accepted.error();
   EXPECT_EQ(pdf.last_size, 10'485'760u);
 
   const std::string over = at_limit + 'x';
@@ -51,10 +51,10 @@ TEST(Extraction, Base64IsCheckedFirstAndThenTheDecodedSize) {
   expect_failure(extract_text_from_base64("cv.pdf", "Zg", pdf.reader()), "文件内容无效");
   // 10,485,760 bytes is an exact number of Base64 groups plus one byte.
   const std::string at_limit(kMaxDocumentBytes, '\x01');
-  EXPECT_TRUE(extract_text_from_base64("CV.PDF", testing::encode_base64(at_limit), pdf.reader()).ok);
+  EXPECT_TRUE(extract_text_from_base64("CV.PDF", testing::encode_base64(at_limit), pdf.reader()).ok());
   expect_failure(extract_text_from_base64("a.txt", testing::encode_base64(at_limit + 'x'), pdf.reader()), kTooBig);
   // An empty file is no decoding error: it reaches the reader as zero bytes.
-  pdf.answer = {PdfOutcome::Status::text, ""};
+  pdf.answer = std::string("");
   expect_failure(extract_text_from_base64("empty.pdf", "", pdf.reader()), kNoText);
   EXPECT_EQ(pdf.calls, 2);
   EXPECT_EQ(pdf.last_size, 0u);
@@ -70,26 +70,26 @@ TEST(Extraction, RefusesOtherKindsWithoutReadingThem) {
 
 TEST(Extraction, MapsPdfReaderOutcomesToMessages) {
   struct Case {
-    PdfOutcome outcome;
+    Result<std::string> outcome;
     bool ok;
     std::string text;
   };
   const Case cases[] = {
-      {{PdfOutcome::Status::text, "  Jane Doe  \n\n\n  Engineer \n\f"}, true, "Jane Doe\n\n  Engineer"},
-      {{PdfOutcome::Status::text, "\f\f\n"}, false, kNoText},
-      {{PdfOutcome::Status::error, "the document is password-protected"}, false,
+      {std::string("  Jane Doe  \n\n\n  Engineer \n\f"), true, "Jane Doe\n\n  Engineer"},
+      {std::string("\f\f\n"), false, kNoText},
+      {fail("the document is password-protected"), false,
        "无法解析这个 PDF：the document is password-protected"},
-      {{PdfOutcome::Status::crashed, "ignored"}, false, "无法解析这个 PDF"},
+      {fail(kPdfReaderCrashed), false, "无法解析这个 PDF"},
   };
   for (const Case& c : cases) {
     FakePdf pdf;
     pdf.answer = c.outcome;
     const CommandResult result = extract_text("x.pdf", "%PDF", pdf.reader());
-    EXPECT_EQ(result.ok, c.ok) << c.text;
+    EXPECT_EQ(result.ok(), c.ok) << c.text;
     if (c.ok) {
-      EXPECT_EQ(result.value, c.text);
+      EXPECT_EQ(result.value(), c.text);
     } else {
-      EXPECT_EQ(result.error, c.text);
+      EXPECT_EQ(result.error(), c.text);
     }
   }
 }
@@ -103,8 +103,8 @@ TEST(Extraction, WordDocumentIsScannedAndNormalised) {
       "<w:p/><w:p/>"
       "<w:p><w:r><w:t>Line one</w:t><w:br/><w:t>Line two &#20320;</w:t></w:r></w:p>"));
   const CommandResult result = extract_text("RÉSUMÉ.DOCX", docx, pdf.reader());
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.value, "Jane Doe\n\n    Skills: C++ & Rust\nLine one\nLine two &#20320;");
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result.value(), "Jane Doe\n\n    Skills: C++ & Rust\nLine one\nLine two &#20320;");
   EXPECT_EQ(pdf.calls, 0);
 }
 
@@ -115,8 +115,8 @@ TEST(Extraction, WordFailuresHaveTheirMessages) {
   expect_failure(extract_text("garbage.docx", "not a zip at all", pdf.reader()), "不是有效的 Word 文档");
   const std::string bad_utf8 = testing::make_docx(testing::word_body("<w:p>\xC3\x28</w:p>"));
   const CommandResult result = extract_text("bad.docx", bad_utf8, pdf.reader());
-  EXPECT_FALSE(result.ok);
-  EXPECT_TRUE(result.error.starts_with("读取文档失败：")) << result.error;
+  EXPECT_FALSE(result.ok());
+  EXPECT_TRUE(result.error().starts_with("读取文档失败：")) << result.error();
   expect_failure(extract_text("blank.docx", testing::make_docx(testing::word_body("<w:p> </w:p><w:p/>")), pdf.reader()),
                  kNoText);
 }

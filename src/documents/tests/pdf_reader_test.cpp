@@ -44,15 +44,28 @@ std::string qpdf_encrypt(const TempDir& dir, const std::string& pdf, const std::
 TEST(PdfReader, ExtractsTheTextOfAllPages) {
   const std::string pdf = testing::make_text_pdf({{"Jane Doe", "Software Engineer"}, {"Second page"}});
   const CommandResult result = extract_text("CV.PDF", pdf, real_reader());
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error();
   // Each page ends in a form feed, which normalisation turns into one empty line between pages.
-  EXPECT_EQ(result.value, "Jane Doe\nSoftware Engineer\n\nSecond page");
+  EXPECT_EQ(result.value(), "Jane Doe\nSoftware Engineer\n\nSecond page");
+}
+
+// A two-column résumé as a word processor writes it (LibreOffice Writer, from
+// fixtures/two_column_resume.fodt): each column's text comes out whole, the left one first.
+TEST(PdfReader, TwoColumnsComeOutOneAfterTheOther) {
+  const std::string pdf = testing::read_file(std::string(ZORV_DOCUMENT_FIXTURES) + "/two_column_resume.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const CommandResult result = extract_text("resume.pdf", pdf, real_reader());
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result.value(),
+            "Jane Doe\nContact: jane@example.com\nSkills: C++, Rust, distributed systems\nLanguages: English, Chinese\n"
+            "Experience\nSenior engineer at Example Corp\nLed the storage team for five years\n"
+            "Education: BSc Computer Science");
 }
 
 TEST(PdfReader, ImageOnlyPdfHasNoText) {
   const CommandResult result = extract_text("scan.pdf", testing::make_image_pdf(), real_reader());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "文件里没有可以读取的文字（可能是扫描件或图片）");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "文件里没有可以读取的文字（可能是扫描件或图片）");
 }
 
 TEST(PdfReader, PasswordProtectedPdfIsAnErrorNotACrash) {
@@ -61,13 +74,13 @@ TEST(PdfReader, PasswordProtectedPdfIsAnErrorNotACrash) {
   const std::string locked = qpdf_encrypt(dir, pdf, "user-pw");
   ASSERT_FALSE(locked.empty());
   const CommandResult result = extract_text("locked.pdf", locked, real_reader());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "无法解析这个 PDF：the document is password-protected");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "无法解析这个 PDF：the document is password-protected");
 
   // Encrypted with an empty user password the file opens without one and is read.
   const CommandResult open = extract_text("open.pdf", qpdf_encrypt(dir, pdf, ""), real_reader());
-  ASSERT_TRUE(open.ok) << open.error;
-  EXPECT_EQ(open.value, "Confidential");
+  ASSERT_TRUE(open.ok()) << open.error();
+  EXPECT_EQ(open.value(), "Confidential");
 }
 
 TEST(PdfReader, BrokenFilesGiveAMessage) {
@@ -75,8 +88,8 @@ TEST(PdfReader, BrokenFilesGiveAMessage) {
   for (const std::string& bytes : {pdf.substr(0, pdf.size() / 2), pdf.substr(0, 20), std::string("not a pdf"),
                                    std::string()}) {
     const CommandResult result = extract_text("broken.pdf", bytes, real_reader());
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "无法解析这个 PDF：the file is not a readable PDF document") << bytes.size();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "无法解析这个 PDF：the file is not a readable PDF document") << bytes.size();
   }
 }
 
@@ -97,60 +110,55 @@ TEST(PdfRunner, HelperThatDiesOrMisbehavesCountsAsACrash) {
       {"quits without reading", script(dir, "quit", "exit 0"), big},
   };
   for (const Case& c : cases) {
-    const PdfOutcome outcome = run_pdf_helper(c.helper, c.input);
-    EXPECT_EQ(outcome.status, PdfOutcome::Status::crashed) << c.label;
+    EXPECT_EQ(run_pdf_helper(c.helper, c.input).error(), kPdfReaderCrashed) << c.label;
   }
   const CommandResult result =
       extract_text("x.pdf", "%PDF", [&](const std::string& bytes) { return run_pdf_helper(cases[0].helper, bytes); });
-  EXPECT_EQ(result.error, "无法解析这个 PDF");
+  EXPECT_EQ(result.error(), "无法解析这个 PDF");
 }
 
 // Found by the PDF output fuzzer: a text that is not UTF-8 passed for success and then failed as
 // a JSON serialiser error on its way to the page.
 TEST(PdfRunner, OutputThatIsNotUtf8IsOutOfProtocol) {
   for (const char* output : {"TP\x94" "age one\r\n", "Ebad \xff description", "T\xc3"}) {
-    EXPECT_EQ(read_helper_output(true, output).status, PdfOutcome::Status::crashed) << output;
+    EXPECT_EQ(read_helper_output(true, output).error(), kPdfReaderCrashed) << output;
   }
-  EXPECT_EQ(read_helper_output(true, "T简历\n").text, "简历\n");
-  EXPECT_EQ(read_helper_output(true, "Edamaged").status, PdfOutcome::Status::error);
-  EXPECT_EQ(read_helper_output(false, "Tcomplete text").status, PdfOutcome::Status::crashed);
+  EXPECT_EQ(read_helper_output(true, "T简历\n").value(), "简历\n");
+  EXPECT_EQ(read_helper_output(true, "Edamaged").error(), "damaged");
+  EXPECT_EQ(read_helper_output(false, "Tcomplete text").error(), kPdfReaderCrashed);
 }
 
 TEST(PdfRunner, HelperOverItsTimeIsKilled) {
   TempDir dir;
   const std::string slow = script(dir, "slow", "cat >/dev/null; exec sleep 30");
   const auto start = std::chrono::steady_clock::now();
-  const PdfOutcome outcome = run_pdf_helper(slow, "%PDF", 300ms);
-  EXPECT_EQ(outcome.status, PdfOutcome::Status::crashed);
+  EXPECT_EQ(run_pdf_helper(slow, "%PDF", 300ms).error(), kPdfReaderCrashed);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST(PdfRunner, OversizedTextIsRefused) {
   TempDir dir;
   const std::string chatty = script(dir, "chatty", "cat >/dev/null; printf T; head -c 5000 /dev/zero");
-  const PdfOutcome outcome = run_pdf_helper(chatty, "%PDF", 5s, 1000);
-  EXPECT_EQ(outcome.status, PdfOutcome::Status::error);
-  EXPECT_EQ(outcome.text, "the text is larger than 0 MiB");
+  EXPECT_EQ(run_pdf_helper(chatty, "%PDF", 5s, 1000).error(), "the text is larger than 0 MiB");
 }
 
 TEST(PdfRunner, MissingHelperIsAnError) {
   TempDir dir;
-  const PdfOutcome outcome = run_pdf_helper((dir.path() / "absent").string(), "%PDF");
-  EXPECT_EQ(outcome.status, PdfOutcome::Status::error);
-  EXPECT_EQ(outcome.text, "cannot start the PDF reader: No such file or directory");
+  EXPECT_EQ(run_pdf_helper((dir.path() / "absent").string(), "%PDF").error(),
+            "cannot start the PDF reader: No such file or directory");
 }
 
 TEST(PdfRunner, ConcurrentCallsDoNotWaitForEachOther) {
   const std::string pdf = testing::make_text_pdf({{"Parallel"}});
   const auto start = std::chrono::steady_clock::now();
-  std::vector<std::future<PdfOutcome>> runs;
+  std::vector<std::future<Result<std::string>>> runs;
   for (int i = 0; i < 6; ++i) {
     runs.push_back(std::async(std::launch::async, [&] { return run_pdf_helper(kHelper, pdf); }));
   }
   for (auto& run : runs) {
-    const PdfOutcome outcome = run.get();
-    EXPECT_EQ(outcome.status, PdfOutcome::Status::text);
-    EXPECT_NE(outcome.text.find("Parallel"), std::string::npos);
+    const auto outcome = run.get();
+    ASSERT_TRUE(outcome) << outcome.error();
+    EXPECT_NE(outcome.value().find("Parallel"), std::string::npos);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }

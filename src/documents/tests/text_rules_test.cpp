@@ -39,7 +39,8 @@ TEST(Base64, AcceptsOnlyCanonicalPaddedText) {
       {"Zm9_", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(decode_base64_strict(c.text), c.bytes) << '"' << c.text << '"';
+    const auto decoded = decode_base64_strict(c.text);
+    EXPECT_EQ(decoded ? std::optional<std::string>(decoded.value()) : std::nullopt, c.bytes) << '"' << c.text << '"';
   }
 }
 
@@ -48,7 +49,7 @@ TEST(Base64, RoundTripsEveryByteValue) {
   for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
   for (std::size_t len : {all.size(), all.size() - 1, all.size() - 2}) {
     const std::string bytes = all.substr(0, len);
-    EXPECT_EQ(decode_base64_strict(testing::encode_base64(bytes)), bytes) << len;
+    EXPECT_EQ(decode_base64_strict(testing::encode_base64(bytes)).value(), bytes) << len;
   }
 }
 

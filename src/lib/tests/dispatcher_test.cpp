@@ -34,14 +34,14 @@ struct FakeBodies : CommandBodies {
     return note("capture_screen");
   }
   CommandResult extract_document_text(const std::string& n, const std::string& d) override {
-    return CommandResult::failure("body " + n + " " + d);
+    return fail("body " + n + " " + d);
   }
   bool capture_device_changed() override { return true; }
   bool screen_throws = false;
 
   CommandResult note(std::string call) {
     calls.push_back(call);
-    return CommandResult::success(call);
+    return CommandResult(call);
   }
 };
 
@@ -71,7 +71,7 @@ struct DispatchTest : ::testing::Test {
     auto [handled, answers] = call(name, args);
     EXPECT_TRUE(handled);
     EXPECT_EQ(answers.size(), 1u);
-    return answers.empty() || answers[0].ok ? "" : answers[0].error;
+    return answers.empty() || answers[0].ok() ? "" : answers[0].error();
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(DispatchTest, DocumentDataKeyIsSpelledExactly) {
 TEST_F(DispatchTest, ExtraKeysAreIgnoredAndArgumentsArriveInOrder) {
   auto [handled, answers] = call("set_secret", {{"value", "k"}, {"name", "groq"}, {"extra", 1}});
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].value, "set_secret groq=k");
+  EXPECT_EQ(answers[0].value(), "set_secret groq=k");
   call("start_capture");  // no options at all: the body applies the defaults
   EXPECT_EQ(bodies.calls.back(), "start_capture {}");
 }
@@ -123,13 +123,13 @@ TEST_F(DispatchTest, ExtraKeysAreIgnoredAndArgumentsArriveInOrder) {
 TEST_F(DispatchTest, AsynchronousCommandsReplyFromTheRuntime) {
   auto [handled, answers] = call("capture_device_changed");
   ASSERT_EQ(answers.size(), 1u);
-  EXPECT_EQ(answers[0].value, true);
+  EXPECT_EQ(answers[0].value(), true);
   EXPECT_EQ(spawned, 1);
 
   bodies.screen_throws = true;
   auto [h2, failed] = call("capture_screen");
   ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].error, "截图失败：task panicked: boom");
+  EXPECT_EQ(failed[0].error(), "截图失败：task panicked: boom");
 }
 
 struct FakeWindow : shell::AppWindow {
@@ -137,42 +137,39 @@ struct FakeWindow : shell::AppWindow {
   std::optional<std::string> show_error;
   std::vector<std::string> steps;
   std::string label() const override { return "main"; }
-  std::optional<std::string> is_visible(bool& v) override {
-    v = visible;
-    return std::nullopt;
-  }
-  std::optional<std::string> hide() override {
+  Result<bool> is_visible() override { return visible; }
+  Result<void> hide() override {
     steps.push_back("hide");
     visible = false;
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> show() override {
+  Result<void> show() override {
     steps.push_back("show");
-    if (show_error) return show_error;
+    if (show_error) return fail(*show_error);
     visible = true;
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> focus() override {
+  Result<void> focus() override {
     steps.push_back("focus");
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> unminimize() override { return std::nullopt; }
+  Result<void> unminimize() override { return {}; }
   unsigned long native_id() const override { return 0; }
-  bool frame(int&, int&, int&, int&) const override { return false; }
+  Result<shell::WindowFrame> frame() const override { return fail("not on the screen"); }
 };
 
 TEST(ToggleVisibility, HidesThenShowsAndFocusesOnlyAfterASuccessfulShow) {
   FakeWindow w;
-  EXPECT_TRUE(toggle_visibility(w).ok);
-  EXPECT_TRUE(toggle_visibility(w).ok);
+  EXPECT_TRUE(toggle_visibility(w).ok());
+  EXPECT_TRUE(toggle_visibility(w).ok());
   EXPECT_EQ(w.steps, (std::vector<std::string>{"hide", "show", "focus"}));
 
   w.visible = false;
   w.steps.clear();
   w.show_error = "cannot map window";
   const CommandResult r = toggle_visibility(w);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, "cannot map window");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "cannot map window");
   EXPECT_EQ(w.steps, (std::vector<std::string>{"show"}));
 }
 

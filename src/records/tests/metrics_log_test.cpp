@@ -22,7 +22,7 @@ TEST_F(MetricsLogTest, RefusesDatesOfAnotherShape) {
                                  "../03-07ab", "2026-0a-07"};
   for (const auto& date : refused) {
     EXPECT_FALSE(is_day_shape(date)) << date;
-    EXPECT_EQ(log.append(date, "{}").error, "Invalid date: " + date);
+    EXPECT_EQ(log.append(date, "{}").error(), "Invalid date: " + date);
   }
   EXPECT_TRUE(root_is_empty());
 }
@@ -30,8 +30,8 @@ TEST_F(MetricsLogTest, RefusesDatesOfAnotherShape) {
 TEST_F(MetricsLogTest, ImpossibleDateOfTheRightShapeNamesAFile) {
   MetricsLog log(root_);
   const CommandResult appended = log.append("2026-13-45", "{\"turn\":1}");
-  ASSERT_TRUE(appended.ok) << appended.error;
-  EXPECT_TRUE(appended.value.is_null());
+  ASSERT_TRUE(appended.ok()) << appended.error();
+  EXPECT_TRUE(appended.value().is_null());
   EXPECT_EQ(read_file(day_file("2026-13-45")), "{\"turn\":1}\n");
 }
 
@@ -39,7 +39,7 @@ TEST_F(MetricsLogTest, RefusesLinesThatAreNotOneLineOfJson) {
   MetricsLog log(root_);
   const std::string refused[] = {"", "{\"a\":1}\n", "{\"a\":\n1}", "\n", "{}{}", "{\"a\":1} {\"b\":2}",
                                  "{\"a\":\"\\udc00\"}", "not json"};
-  for (const auto& line : refused) EXPECT_EQ(log.append("2026-03-07", line).error, "Metrics line must be single-line JSON") << line;
+  for (const auto& line : refused) EXPECT_EQ(log.append("2026-03-07", line).error(), "Metrics line must be single-line JSON") << line;
   EXPECT_TRUE(root_is_empty());
 }
 
@@ -48,7 +48,7 @@ TEST_F(MetricsLogTest, WritesTheLineAsGivenPlusOneLineFeed) {
   const std::string lines[] = {"{\"text\":\"a\\nb\"}", "{\"a\":1}\r", "  [1, 2]\t", "null"};
   std::string expected;
   for (const auto& line : lines) {
-    ASSERT_TRUE(log.append("2026-03-07", line).ok) << line;
+    ASSERT_TRUE(log.append("2026-03-07", line).ok()) << line;
     expected += line + "\n";
   }
   EXPECT_EQ(read_file(day_file("2026-03-07")), expected) << "call order kept, carriage return kept";
@@ -58,8 +58,8 @@ TEST_F(MetricsLogTest, AnotherDayStartsANewFileAndOldFilesAreOnlyAppended) {
   MetricsLog log(root_);
   fs::create_directories(root_ / "metrics");
   write_file(day_file("2026-03-07"), "{\"earlier\":true}\n");
-  ASSERT_TRUE(log.append("2026-03-07", "{\"n\":1}").ok);
-  ASSERT_TRUE(log.append("2026-03-08", "{\"n\":2}").ok);
+  ASSERT_TRUE(log.append("2026-03-07", "{\"n\":1}").ok());
+  ASSERT_TRUE(log.append("2026-03-08", "{\"n\":2}").ok());
   EXPECT_EQ(read_file(day_file("2026-03-07")), "{\"earlier\":true}\n{\"n\":1}\n");
   EXPECT_EQ(read_file(day_file("2026-03-08")), "{\"n\":2}\n");
 }
@@ -70,19 +70,19 @@ TEST_F(MetricsLogTest, LineAfterALineCutShortStartsOnItsOwnLine) {
   MetricsLog log(root_);
   fs::create_directories(root_ / "metrics");
   write_file(day_file("2026-03-07"), "{\"turn\":1}\n{\"tu");
-  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":2}").ok);
-  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":3}").ok);
+  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":2}").ok());
+  ASSERT_TRUE(log.append("2026-03-07", "{\"turn\":3}").ok());
   EXPECT_EQ(read_file(day_file("2026-03-07")), "{\"turn\":1}\n{\"tu\n{\"turn\":2}\n{\"turn\":3}\n");
 }
 
 TEST_F(MetricsLogTest, FileSystemFailuresCarryTheSystemDescription) {
   write_file(root_ / "blocked", "");
-  EXPECT_EQ(MetricsLog(root_ / "blocked").append("2026-03-07", "{}").error, "Create dir failed: Not a directory");
+  EXPECT_EQ(MetricsLog(root_ / "blocked").append("2026-03-07", "{}").error(), "Create dir failed: Not a directory");
   fs::create_directories(day_file("2026-03-09"));
-  EXPECT_EQ(MetricsLog(root_).append("2026-03-09", "{}").error, "Open failed: Is a directory");
+  EXPECT_EQ(MetricsLog(root_).append("2026-03-09", "{}").error(), "Open failed: Is a directory");
   // A day file that opens but takes no bytes: the failed append must not pass for success.
   fs::create_symlink("/dev/full", day_file("2026-03-10"));
-  EXPECT_EQ(MetricsLog(root_).append("2026-03-10", "{}").error, "Write failed: No space left on device");
+  EXPECT_EQ(MetricsLog(root_).append("2026-03-10", "{}").error(), "Write failed: No space left on device");
 }
 
 }  // namespace

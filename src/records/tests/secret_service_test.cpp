@@ -74,43 +74,43 @@ class LockedDefaultCollection {
 };
 
 TEST(SecretService, ValuesRoundTripAsOneItemPerName) {
-  ASSERT_TRUE(set_secret("groq", "  sk-live-1\n").ok);
-  EXPECT_EQ(get_secret("groq").value, "sk-live-1");
-  ASSERT_TRUE(set_secret("groq", "sk-live-2 \xE3\x80\x80").ok);
-  EXPECT_EQ(get_secret("groq").value, "sk-live-2");
+  ASSERT_TRUE(set_secret("groq", "  sk-live-1\n").ok());
+  EXPECT_EQ(get_secret("groq").value(), "sk-live-1");
+  ASSERT_TRUE(set_secret("groq", "sk-live-2 \xE3\x80\x80").ok());
+  EXPECT_EQ(get_secret("groq").value(), "sk-live-2");
   EXPECT_EQ(items_for("groq"), 1);
 
-  ASSERT_TRUE(set_secret("gemini", "other").ok);
-  EXPECT_EQ(get_secret("groq").value, "sk-live-2") << "names are separate entries";
+  ASSERT_TRUE(set_secret("gemini", "other").ok());
+  EXPECT_EQ(get_secret("groq").value(), "sk-live-2") << "names are separate entries";
 
   for (const char* name : {"groq", "gemini"}) {
     const CommandResult cleared = set_secret(name, " \t");
-    ASSERT_TRUE(cleared.ok) << cleared.error;
+    ASSERT_TRUE(cleared.ok()) << cleared.error();
     const CommandResult read = get_secret(name);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_TRUE(read.value.is_null());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_TRUE(read.value().is_null());
     EXPECT_EQ(items_for(name), 0);
-    EXPECT_TRUE(set_secret(name, "").ok) << "deleting a missing entry succeeds";
+    EXPECT_TRUE(set_secret(name, "").ok()) << "deleting a missing entry succeeds";
   }
 }
 
 TEST(SecretService, NeverSetNameIsNull) {
   const CommandResult read = get_secret("deepseek");
-  ASSERT_TRUE(read.ok) << read.error;
-  EXPECT_TRUE(read.value.is_null());
+  ASSERT_TRUE(read.ok()) << read.error();
+  EXPECT_TRUE(read.value().is_null());
 }
 
 TEST(SecretService, LockedKeyringIsAnErrorNotNull) {
-  ASSERT_TRUE(set_secret("openai", "sk-locked").ok);
+  ASSERT_TRUE(set_secret("openai", "sk-locked").ok());
   {
     LockedDefaultCollection locked;
     const CommandResult read = get_secret("openai");
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error, "Keyring read error: the keyring holding this secret is locked");
-    EXPECT_EQ(set_secret("openai", "").error, "Keyring delete error: the keyring holding this secret is locked");
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Keyring read error: the keyring holding this secret is locked");
+    EXPECT_EQ(set_secret("openai", "").error(), "Keyring delete error: the keyring holding this secret is locked");
   }
-  EXPECT_EQ(get_secret("openai").value, "sk-locked") << "the refused delete kept the entry";
-  EXPECT_TRUE(set_secret("openai", "").ok);
+  EXPECT_EQ(get_secret("openai").value(), "sk-locked") << "the refused delete kept the entry";
+  EXPECT_TRUE(set_secret("openai", "").ok());
 }
 
 TEST(SecretServiceDeathTest, UnreachableServiceIsAnErrorNotNull) {
@@ -120,8 +120,8 @@ TEST(SecretServiceDeathTest, UnreachableServiceIsAnErrorNotNull) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zorv-test-bus", 1);
         const CommandResult read = get_secret("groq");
         const CommandResult write = set_secret("groq", "value");
-        std::cerr << "read=[" << read.error << "] write=[" << write.error << "]" << std::endl;
-        std::exit(!read.ok && !write.ok ? 0 : 1);
+        std::cerr << "read=[" << read.error() << "] write=[" << write.error() << "]" << std::endl;
+        std::exit(!read.ok() && !write.ok() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "read=\\[Keyring error: .+\\] write=\\[Keyring error: .+\\]");
 }

@@ -16,33 +16,31 @@ class FakeCredentialStore : public CredentialStore {
   int opened = 0;
   std::optional<std::string> open_error, read_error, write_error, delete_error;
 
-  std::unique_ptr<CredentialEntry> open(const std::string& service, const std::string& user,
-                                        std::string& error) override {
+  Result<std::unique_ptr<CredentialEntry>> open(const std::string& service, const std::string& user) override {
     ++opened;
-    if (open_error) {
-      error = *open_error;
-      return nullptr;
-    }
-    return std::make_unique<Entry>(*this, std::make_pair(service, user));
+    if (open_error) return fail(*open_error);
+    return std::unique_ptr<CredentialEntry>(std::make_unique<Entry>(*this, std::make_pair(service, user)));
   }
 
  private:
   class Entry : public CredentialEntry {
    public:
     Entry(FakeCredentialStore& store, std::pair<std::string, std::string> key) : store_(store), key_(std::move(key)) {}
-    CredentialOutcome read_password() override {
-      if (store_.read_error) return CredentialOutcome::error(*store_.read_error);
+    Result<std::optional<std::string>> read_password() override {
+      if (store_.read_error) return fail(*store_.read_error);
       auto it = store_.entries.find(key_);
-      return it == store_.entries.end() ? CredentialOutcome::no_entry() : CredentialOutcome::ok(it->second);
+      if (it == store_.entries.end()) return std::optional<std::string>();
+      return std::optional<std::string>(it->second);
     }
-    CredentialOutcome set_password(const std::string& text) override {
-      if (store_.write_error) return CredentialOutcome::error(*store_.write_error);
+    Result<void> set_password(const std::string& text) override {
+      if (store_.write_error) return fail(*store_.write_error);
       store_.entries[key_] = text;
-      return CredentialOutcome::ok();
+      return {};
     }
-    CredentialOutcome delete_credential() override {
-      if (store_.delete_error) return CredentialOutcome::error(*store_.delete_error);
-      return store_.entries.erase(key_) ? CredentialOutcome::ok() : CredentialOutcome::no_entry();
+    Result<void> delete_credential() override {
+      if (store_.delete_error) return fail(*store_.delete_error);
+      store_.entries.erase(key_);
+      return {};
     }
 
    private:
@@ -68,31 +66,31 @@ TEST_F(SecretStoreTest, RefusesNamesOutsideTheListWithoutTouchingTheStore) {
   for (const auto& name : names) {
     const std::string expected = "Unknown secret name: " + name;
     const CommandResult get = secrets.get(name);
-    EXPECT_FALSE(get.ok);
-    EXPECT_EQ(get.error, expected);
+    EXPECT_FALSE(get.ok());
+    EXPECT_EQ(get.error(), expected);
     const CommandResult set = secrets.set(name, "value");
-    EXPECT_FALSE(set.ok);
-    EXPECT_EQ(set.error, expected);
+    EXPECT_FALSE(set.ok());
+    EXPECT_EQ(set.error(), expected);
   }
-  EXPECT_EQ(secrets.set("", "v").error, "Unknown secret name: ");
+  EXPECT_EQ(secrets.set("", "v").error(), "Unknown secret name: ");
   EXPECT_EQ(fake.opened, 0);
   EXPECT_TRUE(fake.entries.empty());
 }
 
 TEST_F(SecretStoreTest, EveryAllowedNameRoundTripsUnderTheAppService) {
   for (const std::string name : {"groq", "gemini", "openai", "deepseek", "siliconflow", "zorv_session"}) {
-    ASSERT_TRUE(secrets.set(name, "key-" + name).ok) << name;
+    ASSERT_TRUE(secrets.set(name, "key-" + name).ok()) << name;
     EXPECT_EQ(stored(name), "key-" + name);
     const CommandResult get = secrets.get(name);
-    ASSERT_TRUE(get.ok);
-    EXPECT_EQ(get.value, "key-" + name);
+    ASSERT_TRUE(get.ok());
+    EXPECT_EQ(get.value(), "key-" + name);
   }
 }
 
 TEST_F(SecretStoreTest, NeverSetNameReadsAsNull) {
   const CommandResult get = secrets.get("gemini");
-  ASSERT_TRUE(get.ok);
-  EXPECT_TRUE(get.value.is_null());
+  ASSERT_TRUE(get.ok());
+  EXPECT_TRUE(get.value().is_null());
 }
 
 TEST_F(SecretStoreTest, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
@@ -105,35 +103,35 @@ TEST_F(SecretStoreTest, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
       {"\xE2\x80\x8Bkey\xEF\xBB\xBF", "\xE2\x80\x8Bkey\xEF\xBB\xBF"},  // U+200B and U+FEFF are not White_Space
   };
   for (const auto& [value, expected] : cases) {
-    ASSERT_TRUE(secrets.set("openai", value).ok);
+    ASSERT_TRUE(secrets.set("openai", value).ok());
     EXPECT_EQ(stored("openai"), expected) << value;
-    EXPECT_EQ(secrets.get("openai").value, expected);
+    EXPECT_EQ(secrets.get("openai").value(), expected);
   }
 }
 
 TEST_F(SecretStoreTest, ValueThatTrimsToNothingDeletes) {
   for (const std::string value : {"", " \t ", "\xE3\x80\x80", "\n\xC2\xA0\r\n"}) {
-    ASSERT_TRUE(secrets.set("groq", "old").ok);
+    ASSERT_TRUE(secrets.set("groq", "old").ok());
     const CommandResult set = secrets.set("groq", value);
-    ASSERT_TRUE(set.ok) << set.error;
-    EXPECT_TRUE(set.value.is_null());
+    ASSERT_TRUE(set.ok()) << set.error();
+    EXPECT_TRUE(set.value().is_null());
     EXPECT_EQ(stored("groq"), std::nullopt);
-    EXPECT_TRUE(secrets.get("groq").value.is_null());
-    EXPECT_TRUE(secrets.set("groq", value).ok) << "deleting a missing entry succeeds";
+    EXPECT_TRUE(secrets.get("groq").value().is_null());
+    EXPECT_TRUE(secrets.set("groq", value).ok()) << "deleting a missing entry succeeds";
   }
 }
 
 TEST_F(SecretStoreTest, StoreFailuresCarryTheirDescription) {
   fake.read_error = "boom-r";
-  EXPECT_EQ(secrets.get("groq").error, "Keyring read error: boom-r");
+  EXPECT_EQ(secrets.get("groq").error(), "Keyring read error: boom-r");
   fake.write_error = "boom-w";
-  EXPECT_EQ(secrets.set("groq", "v").error, "Keyring write error: boom-w");
+  EXPECT_EQ(secrets.set("groq", "v").error(), "Keyring write error: boom-w");
   fake.delete_error = "boom-d";
-  EXPECT_EQ(secrets.set("groq", " ").error, "Keyring delete error: boom-d");
+  EXPECT_EQ(secrets.set("groq", " ").error(), "Keyring delete error: boom-d");
   fake.open_error = "no service";
-  EXPECT_EQ(secrets.get("groq").error, "Keyring error: no service");
-  EXPECT_EQ(secrets.set("groq", "v").error, "Keyring error: no service");
-  EXPECT_EQ(secrets.set("groq", "").error, "Keyring error: no service");
+  EXPECT_EQ(secrets.get("groq").error(), "Keyring error: no service");
+  EXPECT_EQ(secrets.set("groq", "v").error(), "Keyring error: no service");
+  EXPECT_EQ(secrets.set("groq", "").error(), "Keyring error: no service");
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ RgbaImage uniform(uint32_t width, uint32_t height) {
 }
 
 template <class T>
-Outcome<T> from(const std::optional<T>& value) {
-  return value ? Outcome<T>::ok(*value) : Outcome<T>::fail("scripted failure");
+Result<T> from(const std::optional<T>& value) {
+  if (value) return *value;
+  return fail("scripted failure");
 }
 
 struct FakeWindow {
@@ -60,35 +61,36 @@ class FakeDesktop final : public Desktop {
   std::optional<Point> last_point;
   bool monitor_capture_throws = false;
 
-  Outcome<std::vector<WindowHandle>> list_windows() override { return from(listing); }
-  Outcome<bool> is_foreground(WindowHandle w) override { return from(windows.at(w).foreground); }
-  Outcome<uint32_t> owner_process(WindowHandle w) override { return from(windows.at(w).pid); }
-  Outcome<bool> is_minimised(WindowHandle w) override { return from(windows.at(w).minimised); }
-  Outcome<Size> frame_size(WindowHandle w) override { return from(windows.at(w).frame); }
-  Outcome<std::string> title(WindowHandle w) override { return from(windows.at(w).title); }
-  Outcome<RgbaImage> capture_window(WindowHandle w) override {
+  Result<std::vector<WindowHandle>> list_windows() override { return from(listing); }
+  Result<bool> is_foreground(WindowHandle w) override { return from(windows.at(w).foreground); }
+  Result<uint32_t> owner_process(WindowHandle w) override { return from(windows.at(w).pid); }
+  Result<bool> is_minimised(WindowHandle w) override { return from(windows.at(w).minimised); }
+  Result<Size> frame_size(WindowHandle w) override { return from(windows.at(w).frame); }
+  Result<std::string> title(WindowHandle w) override { return from(windows.at(w).title); }
+  Result<RgbaImage> capture_window(WindowHandle w) override {
     events_.push_back("capture window " + std::to_string(w));
     return from(windows.at(w).image);
   }
-  Outcome<PointF> cursor_position() override { return from(cursor); }
-  Outcome<Monitor> monitor_at(Point point) override {
+  Result<PointF> cursor_position() override { return from(cursor); }
+  Result<Monitor> monitor_at(Point point) override {
     last_point = point;
     if (monitor_list) {
       for (const Monitor& m : *monitor_list) {
-        if (m.contains(point)) return Outcome<Monitor>::ok(m);
+        if (m.contains(point)) return Monitor(m);
       }
     }
-    return Outcome<Monitor>::fail("no monitor there");
+    return fail("no monitor there");
   }
-  Outcome<std::vector<Monitor>> monitors() override {
-    return monitor_list ? Outcome<std::vector<Monitor>>::ok(*monitor_list)
-                        : Outcome<std::vector<Monitor>>::fail("RandR is gone");
+  Result<std::vector<Monitor>> monitors() override {
+    if (monitor_list) return *monitor_list;
+    return fail("RandR is gone");
   }
-  Outcome<RgbaImage> capture_monitor(const Monitor& monitor) override {
+  Result<RgbaImage> capture_monitor(const Monitor& monitor) override {
     events_.push_back("capture monitor " + monitor.name);
     if (monitor_capture_throws) throw std::bad_alloc();
     const auto& image = monitor_images.at(monitor.name);
-    return image ? Outcome<RgbaImage>::ok(*image) : Outcome<RgbaImage>::fail("BadMatch on " + monitor.name);
+    if (image) return *image;
+    return fail("BadMatch on " + monitor.name);
   }
 
  private:
@@ -103,8 +105,8 @@ class FakeMainWindow final : public MainWindowControl {
   std::optional<Point> position = Point{100, 50};
 
   bool exists() override { return present; }
-  std::optional<Point> outer_position() override { return position; }
-  std::optional<bool> is_visible() override { return visible; }
+  Result<Point> outer_position() override { return from(position); }
+  Result<bool> is_visible() override { return from(visible); }
   void hide() override { events_.push_back("hide"); }
   void show() override { events_.push_back("show"); }
 
@@ -133,12 +135,12 @@ class CaptureTest : public ::testing::Test {
 
   static void expect_picture(const CommandResult& result, const char* source, const std::string& title,
                              uint32_t width, uint32_t height) {
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.value["source"], source);
-    EXPECT_EQ(result.value["title"], title);
-    EXPECT_EQ(result.value["width"], width);
-    EXPECT_EQ(result.value["height"], height);
-    const auto jpeg = decode_jpeg_data_url(result.value["dataUrl"].get<std::string>());
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value()["source"], source);
+    EXPECT_EQ(result.value()["title"], title);
+    EXPECT_EQ(result.value()["width"], width);
+    EXPECT_EQ(result.value()["height"], height);
+    const auto jpeg = decode_jpeg_data_url(result.value()["dataUrl"].get<std::string>());
     ASSERT_TRUE(jpeg);
     EXPECT_EQ(jpeg->width, int(width));
     EXPECT_EQ(jpeg->height, int(height));
@@ -157,6 +159,17 @@ TEST_F(CaptureTest, OwnWindowInFrontGivesTheMonitorUnderTheCursorWithTheWindowHi
   const auto result = run();
   expect_picture(result, "screen", "", 1280, 1024);
   EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
+}
+
+// The page receives the reply's keys as dataUrl, width, height, source, title, on both roads.
+TEST_F(CaptureTest, ReplyKeepsItsKeysInTheirFixedOrder) {
+  for (const bool own_in_front : {false, true}) {
+    own_and_other(own_in_front);
+    const auto reply = nlohmann::ordered_json::parse(reply_envelope(run()));
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : reply["value"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"dataUrl", "width", "height", "source", "title"})) << own_in_front;
+  }
 }
 
 TEST_F(CaptureTest, WindowsThatFailAnyCheckAreSkipped) {
@@ -229,24 +242,24 @@ TEST_F(CaptureTest, WindowPictureThatCannotBeEncodedFailsWithoutTryingTheMonitor
   odd.pixels.resize(odd.pixels.size() + 4);  // one pixel more than the size says
   desktop.windows[2].image = odd;
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error.rfind("图片编码失败：", 0), 0u) << result.error;
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().rfind("图片编码失败：", 0), 0u) << result.error();
   EXPECT_EQ(events, (std::vector<std::string>{"capture window 2"}));
 }
 
 TEST_F(CaptureTest, UniformMonitorIsRejectedAndTheWindowComesBack) {
   desktop.monitor_images["RIGHT"] = uniform(1280, 1024);
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截到的画面是空白的");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截到的画面是空白的");
   EXPECT_EQ(events.back(), "show");
 }
 
 TEST_F(CaptureTest, FailedMonitorCaptureIsReportedAndTheWindowComesBack) {
   desktop.monitor_images["RIGHT"] = std::nullopt;
   const auto result = run();
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截图失败：BadMatch on RIGHT");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截图失败：BadMatch on RIGHT");
   EXPECT_EQ(events, (std::vector<std::string>{"hide", "sleep 180", "capture monitor RIGHT", "show"}));
 }
 
@@ -269,7 +282,7 @@ TEST_F(CaptureTest, MainWindowIsHiddenOnlyWhenItIsShowing) {
     events.clear();
     main_window.present = c.present;
     main_window.visible = c.visible;
-    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(run().ok());
     EXPECT_EQ(events.size(), 1u);
     EXPECT_EQ(events.front().rfind("capture monitor", 0), 0u);
   }
@@ -296,7 +309,7 @@ TEST_F(CaptureTest, ThePointComesFromTheCursorThenTheMainWindowThenTheOrigin) {
     main_window.present = c.present;
     desktop.cursor = c.cursor;
     main_window.position = c.position;
-    ASSERT_TRUE(run().ok);
+    ASSERT_TRUE(run().ok());
     EXPECT_EQ(desktop.last_point, c.expected);
     EXPECT_NE(std::find(events.begin(), events.end(), std::string("capture monitor ") + c.monitor), events.end());
   }
@@ -315,13 +328,13 @@ TEST_F(CaptureTest, NoMonitorForThePointAndNoPrimaryFails) {
   desktop.cursor = PointF{-1, -1};
   desktop.monitor_list = std::vector<Monitor>{{"A", 0, 0, 800, 600, false}};
   auto result = run();
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "找不到屏幕：no monitor");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "找不到屏幕：no monitor");
 
   desktop.monitor_list = std::nullopt;
   result = run();
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "找不到屏幕：RandR is gone");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "找不到屏幕：RandR is gone");
   EXPECT_TRUE(events.empty()) << "nothing is hidden before a monitor is found";
 }
 

@@ -52,8 +52,8 @@ class ScopedEnv {
 class NoMainWindow final : public MainWindowControl {
  public:
   bool exists() override { return false; }
-  std::optional<Point> outer_position() override { return std::nullopt; }
-  std::optional<bool> is_visible() override { return std::nullopt; }
+  Result<Point> outer_position() override { return fail("no main window"); }
+  Result<bool> is_visible() override { return fail("no main window"); }
   void hide() override { ADD_FAILURE() << "nothing to hide"; }
   void show() override { ADD_FAILURE() << "nothing to show"; }
 };
@@ -64,8 +64,8 @@ TEST(CaptureScreenCommand, WaylandSessionIsTurnedAwayClearly) {
   env.set("WAYLAND_DISPLAY", "wayland-0");
   NoMainWindow main_window;
   const auto result = capture_screen(main_window);
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截图失败：screen capture needs an X11 session; this Wayland session has no X display");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截图失败：screen capture needs an X11 session; this Wayland session has no X display");
 }
 
 TEST(CaptureScreenCommand, UnreachableDisplayMeansNoScreen) {
@@ -73,8 +73,8 @@ TEST(CaptureScreenCommand, UnreachableDisplayMeansNoScreen) {
   env.set("DISPLAY", ":64999");
   NoMainWindow main_window;
   const auto result = capture_screen(main_window);
-  ASSERT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "找不到屏幕：cannot open X display \":64999\"");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "找不到屏幕：cannot open X display \":64999\"");
 }
 
 }  // namespace

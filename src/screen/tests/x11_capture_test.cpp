@@ -83,13 +83,13 @@ class TestMainWindow final : public MainWindowControl {
   std::vector<std::string> events;
 
   bool exists() override { return true; }
-  std::optional<Point> outer_position() override {
+  Result<Point> outer_position() override {
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
     return Point{x, y};
   }
-  std::optional<bool> is_visible() override {
+  Result<bool> is_visible() override {
     XWindowAttributes attrs;
     XGetWindowAttributes(display_, window_, &attrs);
     return attrs.map_state == IsViewable;
@@ -206,12 +206,12 @@ class X11CaptureTest : public ::testing::Test {
   }
 
   static testing::DecodedJpeg picture_of(const CommandResult& result) {
-    EXPECT_TRUE(result.ok) << result.error;
-    const auto jpeg = decode_jpeg_data_url(result.value.value("dataUrl", ""));
+    EXPECT_TRUE(result.ok()) << result.error();
+    const auto jpeg = decode_jpeg_data_url(result.value().value("dataUrl", ""));
     EXPECT_TRUE(jpeg);
     if (!jpeg) return {};
-    EXPECT_EQ(jpeg->width, result.value["width"].get<int>());
-    EXPECT_EQ(jpeg->height, result.value["height"].get<int>());
+    EXPECT_EQ(jpeg->width, result.value()["width"].get<int>());
+    EXPECT_EQ(jpeg->height, result.value()["height"].get<int>());
     return *jpeg;
   }
 
@@ -229,8 +229,8 @@ TEST_F(X11CaptureTest, AnotherProgramInFrontGivesItsWindowWithoutHidingTheMainWi
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "window");
-  EXPECT_EQ(result.value["title"], "helper-front");
+  EXPECT_EQ(result.value()["source"], "window");
+  EXPECT_EQ(result.value()["title"], "helper-front");
   EXPECT_EQ(jpeg.width, 240);  // the client area, without the window manager's frame
   EXPECT_EQ(jpeg.height, 180);
   EXPECT_TRUE(main.events.empty());
@@ -244,8 +244,8 @@ TEST_F(X11CaptureTest, OwnWindowInFrontGivesTheMonitorUnderTheCursorWithTheWindo
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
-  EXPECT_EQ(result.value["title"], "");
+  EXPECT_EQ(result.value()["source"], "screen");
+  EXPECT_EQ(result.value()["title"], "");
   EXPECT_EQ(jpeg.width, 800);
   EXPECT_EQ(jpeg.height, 600);
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
@@ -270,7 +270,7 @@ TEST_F(X11CaptureTest, UniformWindowInFrontFallsBackToTheMonitor) {
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
+  EXPECT_EQ(result.value()["source"], "screen");
   EXPECT_EQ(jpeg.width, 800);
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
 }
@@ -281,8 +281,8 @@ TEST_F(X11CaptureTest, UniformMonitorIsReportedBlank) {
   move_pointer(1300, 400);
 
   const auto result = capture_screen(main);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "截到的画面是空白的");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "截到的画面是空白的");
   EXPECT_EQ(main.events, (std::vector<std::string>{"hide", "show"}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(X11CaptureTest, CursorOutsideEveryMonitorGivesThePrimaryOne) {
 
   const auto result = capture_screen(main);
   const auto jpeg = picture_of(result);
-  EXPECT_EQ(result.value["source"], "screen");
+  EXPECT_EQ(result.value()["source"], "screen");
   EXPECT_EQ(jpeg.width, 960);
   EXPECT_EQ(jpeg.height, 1080);
 }
@@ -335,6 +335,11 @@ TEST_F(X11CaptureTest, AdapterReadsWindowFactsAndCoveredContent) {
 
   EXPECT_EQ(x11.is_minimised(logo.window).value(), false);
   run("xdotool windowminimize --sync " + std::to_string(logo.window));
+  // The window manager sets the iconic state and unmaps the window in its own time, one after
+  // the other; under load a check straight after the request can see either step undone.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  auto settled = [&] { return x11.is_minimised(logo.window).value() && !x11.capture_window(logo.window); };
+  while (!settled() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(x11.is_minimised(logo.window).value(), true);
   EXPECT_FALSE(x11.capture_window(logo.window));
 }

@@ -22,10 +22,10 @@ class FakeGrabber : public KeyGrabber {
  public:
   explicit FakeGrabber(FakeKeyboard& keyboard) : keyboard_(keyboard) {}
   void set_key_handler(KeyHandler handler) override { keyboard_.handler = std::move(handler); }
-  std::optional<std::string> grab(const Accelerator& a) override {
-    if (keyboard_.others.contains(a)) return "another program holds this hotkey";
+  Result<void> grab(const Accelerator& a) override {
+    if (keyboard_.others.contains(a)) return fail("another program holds this hotkey");
     keyboard_.ours.insert(a);
-    return std::nullopt;
+    return {};
   }
   void release(const Accelerator& a) override { keyboard_.ours.erase(a); }
 
@@ -74,8 +74,8 @@ TEST(ParseAccelerator, ReadsModifiersAndKeys) {
   };
   for (const Case& c : cases) {
     auto parsed = parse_accelerator(c.text);
-    ASSERT_TRUE(std::holds_alternative<Accelerator>(parsed)) << c.text << ": " << std::get<std::string>(parsed);
-    EXPECT_EQ(std::get<Accelerator>(parsed), (Accelerator{c.keysym, c.modifiers})) << c.text;
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.error();
+    EXPECT_EQ(parsed.value(), (Accelerator{c.keysym, c.modifiers})) << c.text;
   }
 }
 
@@ -95,8 +95,8 @@ TEST(ParseAccelerator, RefusesMalformedText) {
   };
   for (const Case& c : cases) {
     auto parsed = parse_accelerator(c.text);
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
-    EXPECT_TRUE(std::get<std::string>(parsed).starts_with(c.message)) << std::get<std::string>(parsed);
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_TRUE(parsed.error().starts_with(c.message)) << parsed.error();
   }
 }
 
@@ -109,7 +109,7 @@ TEST(ParseChannelId, AcceptsOnlyTheChannelForm) {
 }
 
 TEST_F(GlobalShortcutsTest, OnePressIsOneMessageAndItsReleaseAnother) {
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 4), std::nullopt);
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 4).ok());
   EXPECT_TRUE(keyboard.ours.contains(Accelerator{XK_b, kControl | kShift}));
   press(XK_b, kControl | kShift);
   press(XK_b, kControl | kShift);  // auto-repeat while held
@@ -122,7 +122,7 @@ TEST_F(GlobalShortcutsTest, OnePressIsOneMessageAndItsReleaseAnother) {
 }
 
 TEST_F(GlobalShortcutsTest, OtherModifiersOrKeysAreNotTheHotkey) {
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 4), std::nullopt);
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 4).ok());
   press(XK_b, kControl);
   press(XK_b, kControl | kShift | kAlt);
   press(XK_c, kControl | kShift);
@@ -131,8 +131,8 @@ TEST_F(GlobalShortcutsTest, OtherModifiersOrKeysAreNotTheHotkey) {
 }
 
 TEST_F(GlobalShortcutsTest, EachHotkeyTalksToItsOwnChannel) {
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+1"}, 1), std::nullopt);
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+2"}, 2), std::nullopt);
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+1"}, 1).ok());
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+2"}, 2).ok());
   press(XK_2, kControl | kShift);
   press(XK_1, kControl | kShift);
   ASSERT_EQ(sent.size(), 2u);
@@ -143,28 +143,28 @@ TEST_F(GlobalShortcutsTest, EachHotkeyTalksToItsOwnChannel) {
 TEST_F(GlobalShortcutsTest, AHotkeyHeldByAnotherProgramIsRefusedAndTakesNoneOfTheCallWithIt) {
   keyboard.others.insert(Accelerator{XK_g, kControl | kShift});
   auto failed = shortcuts->register_shortcuts({"Ctrl+Shift+S", "Ctrl+Shift+G"}, 3);
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(*failed, "Failed to register hotkey \"Ctrl+Shift+G\": another program holds this hotkey");
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Failed to register hotkey \"Ctrl+Shift+G\": another program holds this hotkey");
   EXPECT_TRUE(keyboard.ours.empty());
-  EXPECT_EQ(std::get<bool>(shortcuts->is_registered("Ctrl+Shift+S")), false);
+  EXPECT_EQ(shortcuts->is_registered("Ctrl+Shift+S").value(), false);
   // The others still register one by one.
-  EXPECT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+S"}, 3), std::nullopt);
+  EXPECT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+S"}, 3).ok());
 }
 
 TEST_F(GlobalShortcutsTest, ReRegisteringNeedsAnUnregisterFirstAndThenUsesTheNewChannel) {
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 1), std::nullopt);
-  EXPECT_EQ(std::get<bool>(shortcuts->is_registered("ctrl+shift+b")), true);
-  EXPECT_EQ(shortcuts->register_shortcuts({"ctrl+shift+b"}, 2), "Hotkey \"ctrl+shift+b\" is already registered");
-  ASSERT_EQ(shortcuts->unregister_shortcuts({"Ctrl+Shift+B", "Ctrl+Shift+X"}), std::nullopt);  // X never was
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 1).ok());
+  EXPECT_EQ(shortcuts->is_registered("ctrl+shift+b").value(), true);
+  EXPECT_EQ(shortcuts->register_shortcuts({"ctrl+shift+b"}, 2).error(), "Hotkey \"ctrl+shift+b\" is already registered");
+  ASSERT_TRUE(shortcuts->unregister_shortcuts({"Ctrl+Shift+B", "Ctrl+Shift+X"}).ok());  // X never was
   EXPECT_TRUE(keyboard.ours.empty());
-  EXPECT_EQ(std::get<bool>(shortcuts->is_registered("Ctrl+Shift+B")), false);
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 2), std::nullopt);
+  EXPECT_EQ(shortcuts->is_registered("Ctrl+Shift+B").value(), false);
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 2).ok());
   press(XK_b, kControl | kShift);
   EXPECT_EQ(sent, (std::vector<Sent>{{2, message("Ctrl+Shift+B", "Pressed")}}));
 }
 
 TEST_F(GlobalShortcutsTest, ClosingReleasesEveryGrab) {
-  ASSERT_EQ(shortcuts->register_shortcuts({"Ctrl+Shift+1", "Ctrl+Shift+2"}, 1), std::nullopt);
+  ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+1", "Ctrl+Shift+2"}, 1).ok());
   EXPECT_EQ(keyboard.ours.size(), 2u);
   shortcuts.reset();
   EXPECT_TRUE(keyboard.ours.empty());
@@ -206,9 +206,9 @@ TEST_F(GlobalShortcutsTest, CommandsReadThePagesArguments) {
   for (const Case& c : cases) {
     auto result = shortcuts->handle(c.command, name, c.args);
     ASSERT_TRUE(result) << c.command;
-    EXPECT_EQ(result->ok, c.ok) << c.command << " " << c.args.dump() << ": " << result->error;
-    EXPECT_EQ(result->value, c.value) << c.command << " " << c.args.dump();
-    EXPECT_EQ(result->error, c.error) << c.command << " " << c.args.dump();
+    EXPECT_EQ(result->ok(), c.ok) << c.command << " " << c.args.dump() << ": " << result->error();
+    if (result->ok()) EXPECT_EQ(result->value(), c.value) << c.command << " " << c.args.dump();
+    EXPECT_EQ(result->error(), c.error) << c.command << " " << c.args.dump();
   }
   EXPECT_FALSE(shortcuts->handle("unregister_all", name, json::object()));
   EXPECT_TRUE(keyboard.ours.empty());

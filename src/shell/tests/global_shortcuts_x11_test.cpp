@@ -73,7 +73,7 @@ class X11ShortcutsTest : public ::testing::Test {
 };
 
 TEST_F(X11ShortcutsTest, AGrabbedChordArrivesAsOnePressAndOneRelease) {
-  ASSERT_EQ(shortcuts_->register_shortcuts({"Ctrl+Shift+B"}, 3), std::nullopt);
+  ASSERT_TRUE(shortcuts_->register_shortcuts({"Ctrl+Shift+B"}, 3).ok());
   chord({XK_Control_L, XK_Shift_L, XK_b});
   pump(2);
   EXPECT_EQ(received_, (std::vector<std::string>{"3 Ctrl+Shift+B Pressed", "3 Ctrl+Shift+B Released"}));
@@ -88,7 +88,7 @@ TEST_F(X11ShortcutsTest, AGrabbedChordArrivesAsOnePressAndOneRelease) {
 
   // Once unregistered, the chord is free for other programs and nothing reaches the page.
   received_.clear();
-  ASSERT_EQ(shortcuts_->unregister_shortcuts({"Ctrl+Shift+B"}), std::nullopt);
+  ASSERT_TRUE(shortcuts_->unregister_shortcuts({"Ctrl+Shift+B"}).ok());
   EXPECT_EQ(other_grab(XK_b, ControlMask | ShiftMask), Success);
   chord({XK_Control_L, XK_Shift_L, XK_b});
   pump(1);
@@ -98,14 +98,14 @@ TEST_F(X11ShortcutsTest, AGrabbedChordArrivesAsOnePressAndOneRelease) {
 TEST_F(X11ShortcutsTest, AHotkeyAnotherProgramGrabbedIsRefused) {
   ASSERT_EQ(other_grab(XK_g, ControlMask | ShiftMask), Success);
   auto failed = shortcuts_->register_shortcuts({"Ctrl+Shift+G"}, 1);
-  ASSERT_TRUE(failed);
-  EXPECT_EQ(*failed, "Failed to register hotkey \"Ctrl+Shift+G\": another program holds this hotkey");
-  EXPECT_EQ(std::get<bool>(shortcuts_->is_registered("Ctrl+Shift+G")), false);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Failed to register hotkey \"Ctrl+Shift+G\": another program holds this hotkey");
+  EXPECT_EQ(shortcuts_->is_registered("Ctrl+Shift+G").value(), false);
 
   // Once the other program lets go, it can be had.
   XUngrabKey(other_, XKeysymToKeycode(other_, XK_g), ControlMask | ShiftMask, DefaultRootWindow(other_));
   XSync(other_, False);
-  EXPECT_EQ(shortcuts_->register_shortcuts({"Ctrl+Shift+G"}, 1), std::nullopt);
+  EXPECT_TRUE(shortcuts_->register_shortcuts({"Ctrl+Shift+G"}, 1).ok());
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ TEST(Runtime, BlockingWorkReportsHowItEnded) {
   EXPECT_EQ(crashed, "task panicked: boom");
 }
 
+TEST(Runtime, ATaskThatThrowsEndsAloneAndTheWorkersGoOn) {
+  Runtime runtime(1, 1);
+  runtime.spawn([] { throw std::runtime_error("a command body failed"); });
+  std::promise<int> next;
+  runtime.spawn([&] { next.set_value(7); });
+  auto answer = next.get_future();
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), 7);
+}
+
 TEST(Runtime, AbandonAtQuitDoesNotWaitForStuckWork) {
   auto* runtime = new Runtime(1, 1);
   std::promise<void> never;

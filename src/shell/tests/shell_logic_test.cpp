@@ -7,6 +7,7 @@
 #include "shell/acl.h"
 #include "shell/app_config.h"
 #include "shell/assets.h"
+#include "shell/bridge_call.h"
 #include "shell/event_hub.h"
 #include "shell/opener_scope.h"
 #include "shell/resize_edge.h"
@@ -27,7 +28,8 @@ std::string read_config(const std::string& name) {
 
 AppConfig shipped_config(const std::string& overrides = "") {
   return build_app_config(read_config("app.json"), read_config("capabilities/main.json"),
-                          read_config("deployment.json"), overrides);
+                          read_config("deployment.json"), overrides)
+      .value();
 }
 
 TEST(AssetLookup, TriesPathThenHtmlThenIndexThenFallsBackToTheEntryDocument) {
@@ -284,6 +286,93 @@ TEST(WindowState, MaximizedOfAnotherTypeCountsAsAbsent) {
     EXPECT_TRUE(save_window_state(file, "main", {400, 500, 0, 0, true})) << maximized;
   }
   std::filesystem::remove_all(dir);
+}
+
+// The file is read back at every start: whatever it holds must never end the program.
+TEST(WindowState, ValuesOfTheWrongTypeCountAsAbsent) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zorv-ws-types-" + std::to_string(::getpid()));
+  const auto file = dir / ".window-state.json";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string geometry = R"("width": 640, "height": 480, "x": 10, "y": 20)";
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string text;
+    std::optional<bool> maximized;  // nullopt: no usable entry
+  } cases[] = {
+      {"{\"main\": {" + geometry + R"(, "maximized": 1}})", false},
+      {"{\"main\": {" + geometry + R"(, "maximized": "true"}})", false},
+      {"{\"main\": {" + geometry + R"(, "maximized": null}})", false},
+      {"{\"main\": {" + geometry + R"(, "maximized": true}})", true},
+      {R"({"main": {"width": 640.5, "height": 480, "x": 0, "y": 0}})", std::nullopt},
+      {R"({"main": {"width": 99999999999, "height": 480, "x": 0, "y": 0}})", std::nullopt},
+      {R"({"main": {"width": 640, "height": 480, "x": [0], "y": 0}})", std::nullopt},
+      {R"({"main": [640, 480, 0, 0]})", std::nullopt},
+      {R"({"main": "maximized"})", std::nullopt},
+      {R"([{"main": {"width": 640, "height": 480, "x": 0, "y": 0}}])", std::nullopt},
+      {"{\"other\": " + deep + ", \"main\": {" + geometry + "}}", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::trunc) << c.text;
+    const auto loaded = load_window_state(file, "main");
+    ASSERT_EQ(loaded.has_value(), c.maximized.has_value()) << c.text.substr(0, 80);
+    if (loaded) EXPECT_EQ(loaded->maximized, *c.maximized) << c.text;
+    // Saving over a damaged file works and leaves a file the next start reads.
+    ASSERT_TRUE(save_window_state(file, "main", {300, 200, 5, 6, false})) << c.text.substr(0, 80);
+    const auto saved = load_window_state(file, "main");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, 300);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+struct RecordingReply : Reply {
+  std::vector<CommandResult> sent;
+  void send(const CommandResult& result) override { sent.push_back(result); }
+};
+
+TEST(BridgeCall, ReadsTheCallAndRefusesWhatIsNestedTooDeep) {
+  const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  struct Case {
+    std::string text;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {R"({"cmd":"get_secret","args":{"name":"groq"}})", ""},
+      {R"({"cmd":"session_list"})", ""},
+      // Brackets inside strings are text, not nesting.
+      {R"({"cmd":"x","args":{"v":")" + std::string(1000, '[') + R"("}})", ""},
+      {R"({"cmd":"x","args":{"v":"\"[[[["}})", ""},
+      {R"({"cmd":"plugin:event|emit","args":{"event":"e","payload":)" + nested(254) + "}}", ""},
+      {R"({"cmd":"plugin:event|emit","args":{"event":"e","payload":)" + nested(255) + "}}",
+       "malformed call: nested deeper than 256 levels"},
+      {R"({"cmd":"plugin:store|set","args":{"rid":1,"key":"k","value":)" + nested(100000) + "}}",
+       "malformed call: nested deeper than 256 levels"},
+      {R"({"cmd":"get_secret","args":)" + nested(1000000) + "}", "malformed call: nested deeper than 256 levels"},
+      {R"({"cmd":5})", "malformed call"},
+      {R"(["get_secret"])", "malformed call"},
+      {"not json", "malformed call"},
+  };
+  for (const Case& c : cases) {
+    const auto call = parse_page_call(c.text);
+    EXPECT_EQ(call.ok() ? "" : call.error(), c.error) << c.text.substr(0, 60);
+  }
+  const auto call = parse_page_call(R"({"cmd":"session_list"})");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call.value().name, "session_list");
+  EXPECT_EQ(call.value().args, nlohmann::json::object());
+}
+
+TEST(BridgeCall, AnExceptionFromACommandBecomesItsErrorReply) {
+  auto reply = std::make_shared<RecordingReply>();
+  run_guarded(reply, [] { nlohmann::json(5).at("width"); });
+  run_guarded(reply, [] { throw 42; });
+  run_guarded(reply, [&] { reply->send(CommandResult(1)); });
+  ASSERT_EQ(reply->sent.size(), 3u);
+  EXPECT_FALSE(reply->sent[0].ok());
+  EXPECT_NE(reply->sent[0].error().find("cannot use at() with number"), std::string::npos) << reply->sent[0].error();
+  EXPECT_EQ(reply->sent[1].error(), "the command failed unexpectedly");
+  EXPECT_TRUE(reply->sent[2].ok());
 }
 
 TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {

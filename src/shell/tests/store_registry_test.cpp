@@ -33,17 +33,17 @@ struct StoreTest : ::testing::Test {
 TEST_F(StoreTest, GetAnswersValueAndExistenceWithDefaultsUnderTheFile) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "settings.json") << R"({"settings": {"theme": "dark"}})";
-  const long rid = std::get<long>(stores.load("settings.json", {{"fallback", 1}, {"settings", 0}}, 200));
-  EXPECT_EQ(std::get<json>(stores.get(rid, "settings")), json::array({{{"theme", "dark"}}, true}));
-  EXPECT_EQ(std::get<json>(stores.get(rid, "fallback")), json::array({1, true}));
-  EXPECT_EQ(std::get<json>(stores.get(rid, "absent")), json::array({nullptr, false}));
+  const long rid = (stores.load("settings.json", {{"fallback", 1}, {"settings", 0}}, 200)).value();
+  EXPECT_EQ((stores.get(rid, "settings")).value(), json::array({{{"theme", "dark"}}, true}));
+  EXPECT_EQ((stores.get(rid, "fallback")).value(), json::array({1, true}));
+  EXPECT_EQ((stores.get(rid, "absent")).value(), json::array({nullptr, false}));
   // The same file opened again is the same store.
-  EXPECT_EQ(std::get<long>(stores.load("settings.json", json::object(), 200)), rid);
-  EXPECT_TRUE(std::holds_alternative<std::string>(stores.get(rid + 100, "x")));
+  EXPECT_EQ((stores.load("settings.json", json::object(), 200)).value(), rid);
+  EXPECT_TRUE(!(stores.get(rid + 100, "x")).ok());
 }
 
 TEST_F(StoreTest, AutoSaveWritesOnceAfterTheLastChange) {
-  const long rid = std::get<long>(stores.load("settings.json", json::object(), 200));
+  const long rid = (stores.load("settings.json", json::object(), 200)).value();
   stores.set(rid, "a", 1);
   stores.set(rid, "a", 2);
   stores.set(rid, "b", true);
@@ -55,21 +55,21 @@ TEST_F(StoreTest, AutoSaveWritesOnceAfterTheLastChange) {
 }
 
 TEST_F(StoreTest, WithoutAutoSaveOnlySaveOrQuitWrite) {
-  const long rid = std::get<long>(stores.load(".legacy.dat", json::object(), -1));
+  const long rid = (stores.load(".legacy.dat", json::object(), -1)).value();
   stores.set(rid, "k", "v");
   EXPECT_TRUE(timers.empty());
   EXPECT_FALSE(std::filesystem::exists(dir / ".legacy.dat"));
   stores.flush_all();  // what quitting does
   EXPECT_EQ(file(".legacy.dat"), (json{{"k", "v"}}));
   stores.clear(rid);
-  EXPECT_EQ(stores.save(rid), std::nullopt);
+  EXPECT_TRUE(stores.save(rid).ok());
   EXPECT_EQ(file(".legacy.dat"), json::object());
 }
 
 TEST_F(StoreTest, PathsMustStayInsideTheDataFolder) {
   for (const char* bad : {"/etc/passwd", "../escape.json", "a/../../b.json", "", "dir/", "a//b.json"})
-    EXPECT_TRUE(std::holds_alternative<std::string>(stores.load(bad, json::object(), 100))) << bad;
-  EXPECT_TRUE(std::holds_alternative<long>(stores.load("nested/knowledge.json", json::object(), 100)));
+    EXPECT_TRUE(!(stores.load(bad, json::object(), 100)).ok()) << bad;
+  EXPECT_TRUE((stores.load("nested/knowledge.json", json::object(), 100)).ok());
 }
 
 std::string bytes_of(const std::filesystem::path& file) {
@@ -86,8 +86,8 @@ TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "knowledge.json", std::ios::binary) << damaged;
     auto first = stores.load("knowledge.json", json::object(), 200);
-    ASSERT_TRUE(std::holds_alternative<std::string>(first)) << damaged;
-    const std::string& message = std::get<std::string>(first);
+    ASSERT_TRUE(!(first).ok()) << damaged;
+    const std::string& message = (first).error();
     const std::string marker = "; kept aside as ";
     ASSERT_NE(message.find(marker), std::string::npos) << message;
     const std::string kept = message.substr(message.find(marker) + marker.size());
@@ -97,10 +97,10 @@ TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(std::filesystem::exists(dir / "knowledge.json"));
 
     // Opened again, the store is empty and saves a new file beside the kept one.
-    const long rid = std::get<long>(stores.load("knowledge.json", json::object(), 200));
-    EXPECT_EQ(std::get<json>(stores.get(rid, "bases")), json::array({nullptr, false}));
+    const long rid = (stores.load("knowledge.json", json::object(), 200)).value();
+    EXPECT_EQ((stores.get(rid, "bases")).value(), json::array({nullptr, false}));
     stores.set(rid, "bases", json::array());
-    EXPECT_EQ(stores.save(rid), std::nullopt);
+    EXPECT_TRUE(stores.save(rid).ok());
     EXPECT_EQ(file("knowledge.json"), (json{{"bases", json::array()}}));
     EXPECT_EQ(bytes_of(dir / kept), damaged);
     stores.close(rid);
@@ -110,8 +110,8 @@ TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
 TEST_F(StoreTest, AFileThatCannotBeReadIsLeftAloneAndTheLoadFails) {
   std::filesystem::create_directories(dir / "settings.json");  // there, but no file to read
   auto answer = stores.load("settings.json", json::object(), 200);
-  ASSERT_TRUE(std::holds_alternative<std::string>(answer));
-  EXPECT_EQ(std::get<std::string>(answer), "failed to read store settings.json: not a regular file");
+  ASSERT_TRUE(!(answer).ok());
+  EXPECT_EQ((answer).error(), "failed to read store settings.json: not a regular file");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.json"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 }
@@ -119,19 +119,53 @@ TEST_F(StoreTest, AFileThatCannotBeReadIsLeftAloneAndTheLoadFails) {
 TEST_F(StoreTest, AnEmptyFileIsAnEmptyStore) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "settings.json");
-  EXPECT_TRUE(std::holds_alternative<long>(stores.load("settings.json", json::object(), 200)));
+  EXPECT_TRUE((stores.load("settings.json", json::object(), 200)).ok());
+}
+
+// A handle is only handed out for a file that can be saved: the name and its "<name>.tmp" must
+// fit the system's limits on a name and on a whole path.
+TEST_F(StoreTest, PathsTooLongEverToSaveAreRefused) {
+  const std::string longest(251, 'n');  // 251 + ".tmp" is the longest name there is
+  const std::string deep_path = std::string(200, 'd') + "/" + std::string(200, 'd');
+  std::string too_deep;
+  while (too_deep.size() < 4100) too_deep += std::string(200, 'p') + "/";
+  for (const std::string& bad : {std::string(256, 'n'), std::string(252, 'n'), too_deep + "s.json"}) {
+    const auto loaded = stores.load(bad, json::object(), 100);
+    ASSERT_TRUE(!(loaded).ok()) << bad.size();
+    EXPECT_EQ((loaded).error(), "store path is too long to be saved (" + std::to_string(bad.size()) + " bytes)");
+  }
+  for (const std::string& good : {longest, deep_path}) {
+    const long rid = (stores.load(good, json::object(), -1)).value();
+    stores.set(rid, "k", 1);
+    EXPECT_TRUE(stores.save(rid).ok()) << good.size();
+  }
+}
+
+// Nesting that deep would exhaust the stack wherever the data is copied or written out again.
+TEST_F(StoreTest, AFileNestedTooDeepIsKeptAsideUnwalked) {
+  std::filesystem::create_directories(dir);
+  const std::string deep = "{\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(dir / "knowledge.json", std::ios::binary) << deep;
+  const auto loaded = stores.load("knowledge.json", json::object(), 100);
+  ASSERT_TRUE(!(loaded).ok());
+  const std::string& message = (loaded).error();
+  EXPECT_TRUE(message.starts_with("store knowledge.json could not be read (nested deeper than 256 levels); kept aside as "))
+      << message;
+  stores.flush_all();
+  const std::string kept = message.substr(message.rfind(' ') + 1);
+  EXPECT_EQ(bytes_of(dir / kept), deep);
 }
 
 TEST_F(StoreTest, DeleteResetAndListings) {
-  const long rid = std::get<long>(stores.load("k.json", {{"d", 0}}, 100));
+  const long rid = (stores.load("k.json", {{"d", 0}}, 100)).value();
   stores.set(rid, "x", 1);
-  EXPECT_EQ(std::get<json>(stores.remove(rid, "x")), true);
-  EXPECT_EQ(std::get<json>(stores.remove(rid, "x")), false);
-  EXPECT_EQ(std::get<json>(stores.length(rid)), 1);
+  EXPECT_EQ((stores.remove(rid, "x")).value(), true);
+  EXPECT_EQ((stores.remove(rid, "x")).value(), false);
+  EXPECT_EQ((stores.length(rid)).value(), 1);
   stores.clear(rid);
-  EXPECT_EQ(std::get<json>(stores.keys(rid)), json::array());
+  EXPECT_EQ((stores.keys(rid)).value(), json::array());
   stores.reset(rid);
-  EXPECT_EQ(std::get<json>(stores.entries(rid)), json::array({json::array({"d", 0})}));
+  EXPECT_EQ((stores.entries(rid)).value(), json::array({json::array({"d", 0})}));
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(Updater, ManifestNewerRelease) {
     "platforms":{"windows-x86_64":{"url":"https://x/a.exe","signature":"w"},
                  "linux-x86_64":{"url":"https://x/zorv-ai","signature":"s"}}})";
   auto result = parse_manifest(manifest, kPlatform, "0.1.35");
-  auto* release = std::get_if<std::optional<Release>>(&result);
-  ASSERT_TRUE(release && *release);
+  ASSERT_TRUE(result) << result.error();
+  const auto* release = &result.value();
+  ASSERT_TRUE(*release);
   EXPECT_EQ((*release)->version, "0.2.0");
   EXPECT_EQ((*release)->notes, "Fixes");
   EXPECT_EQ((*release)->pub_date, "2026-12-01T00:00:00Z");
@@ -63,9 +64,8 @@ TEST(Updater, ManifestCurrentOrOlderIsNoUpdate) {
   for (const char* version : {"0.1.35", "0.1.34", "0.1.35-rc.1"}) {
     // Not newer: no platform entry is needed, so a manifest for other systems is fine.
     auto result = parse_manifest(std::string(R"({"version":")") + version + R"(","platforms":{}})", kPlatform, "0.1.35");
-    auto* release = std::get_if<std::optional<Release>>(&result);
-    ASSERT_TRUE(release) << version;
-    EXPECT_FALSE(*release) << version;
+    ASSERT_TRUE(result) << version << ": " << result.error();
+    EXPECT_FALSE(result.value()) << version;
   }
 }
 
@@ -77,12 +77,12 @@ TEST(Updater, ManifestErrors) {
       R"({"version":"0.2.0","platforms":{"linux-x86_64":{"url":5,"signature":"s"}}})",
   };
   for (const char* manifest : bad)
-    EXPECT_TRUE(std::holds_alternative<std::string>(parse_manifest(manifest, kPlatform, "0.1.35"))) << manifest;
+    EXPECT_FALSE(parse_manifest(manifest, kPlatform, "0.1.35")) << manifest;
 }
 
 TEST(Updater, SignatureChecks) {
-  EXPECT_EQ(verify_signature(kPackage, b64(kSigFile), kPubkey), std::nullopt);
-  EXPECT_EQ(verify_signature(kPackage, kLegacySig, kPubkey), std::nullopt);
+  EXPECT_TRUE(verify_signature(kPackage, b64(kSigFile), kPubkey).ok());
+  EXPECT_TRUE(verify_signature(kPackage, kLegacySig, kPubkey).ok());
 
   std::string forged_comment = kSigFile;
   forged_comment.replace(forged_comment.find("fixture"), 7, "fixturX");
@@ -96,7 +96,7 @@ TEST(Updater, SignatureChecks) {
       {kPackage, b64(kSigFile), "%%%"},
       {kPackage, b64(kSigFile), b64("untrusted comment: x\nRWQ=\n")},
   };
-  for (const auto& c : refused) EXPECT_NE(verify_signature(c.data, c.sig, c.key), std::nullopt) << c.sig;
+  for (const auto& c : refused) EXPECT_FALSE(verify_signature(c.data, c.sig, c.key)) << c.sig;
 }
 
 TEST(Updater, ReplaceFileKeepsModeAndLeavesNoTemp) {
@@ -105,7 +105,7 @@ TEST(Updater, ReplaceFileKeepsModeAndLeavesNoTemp) {
   const fs::path target = dir / "zorv-ai";
   { std::ofstream(target) << "old"; }
   ::chmod(target.c_str(), 0750);
-  ASSERT_EQ(replace_file(target.string(), "new program"), std::nullopt);
+  ASSERT_TRUE(replace_file(target.string(), "new program").ok());
   std::ifstream in(target);
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, "new program");
@@ -113,7 +113,7 @@ TEST(Updater, ReplaceFileKeepsModeAndLeavesNoTemp) {
   ::stat(target.c_str(), &info);
   EXPECT_EQ(info.st_mode & 07777, 0750u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  EXPECT_NE(replace_file((dir / "missing-dir" / "x").string(), "data"), std::nullopt);
+  EXPECT_FALSE(replace_file((dir / "missing-dir" / "x").string(), "data"));
   fs::remove_all(dir);
 }
 

@@ -75,24 +75,22 @@ struct PulseDeviceLibrary::Connection {
   static void on_context_state(pa_context*, void* self) { static_cast<Connection*>(self)->signal(); }
 
   // A connected context, (re)connecting if needed; nullptr with `error` set when the server is out of reach.
-  pa_context* ready_context(std::string& error) {
+  // The connected context, or why there is none.
+  Result<pa_context*> ready_context() {
     if (context != nullptr && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) drop_context();
     if (context == nullptr) {
       context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorv AI");
-      if (context == nullptr) {
-        error = "cannot create a PulseAudio context";
-        return nullptr;
-      }
+      if (context == nullptr) return fail("cannot create a PulseAudio context");
       pa_context_set_state_callback(context, &Connection::on_context_state, this);
       if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
-        error = pa_strerror(pa_context_errno(context));
+        Failure refused = fail(pa_strerror(pa_context_errno(context)));
         drop_context();
-        return nullptr;
+        return refused;
       }
     }
     // Another caller may be waiting on the same context and drop it once it fails: keep our own reference.
     pa_context* waiting = pa_context_ref(context);
-    pa_context* result = nullptr;
+    Result<pa_context*> result = fail("the PulseAudio context did not connect");
     for (;;) {
       const pa_context_state_t state = pa_context_get_state(waiting);
       if (state == PA_CONTEXT_READY) {
@@ -100,7 +98,7 @@ struct PulseDeviceLibrary::Connection {
         break;
       }
       if (!PA_CONTEXT_IS_GOOD(state)) {
-        error = pa_strerror(pa_context_errno(waiting));
+        result = fail(pa_strerror(pa_context_errno(waiting)));
         break;
       }
       pa_threaded_mainloop_wait(loop);
@@ -213,10 +211,10 @@ class PulseInputStream final : public AudioInputStream {
   }
 
   // Creates the stream corked and waits until the server has set it up.
-  std::optional<std::string> connect_locked(pa_context* context, const std::string& source, const pa_sample_spec& spec,
-                                            const pa_channel_map& map) {
+  Result<void> connect_locked(pa_context* context, const std::string& source, const pa_sample_spec& spec,
+                              const pa_channel_map& map) {
     stream_ = pa_stream_new(context, "Zorv AI capture", &spec, &map);
-    if (stream_ == nullptr) return pa_strerror(pa_context_errno(context));
+    if (stream_ == nullptr) return fail(pa_strerror(pa_context_errno(context)));
     pa_stream_set_state_callback(stream_, &PulseInputStream::on_state, this);
     pa_stream_set_read_callback(stream_, &PulseInputStream::on_readable, this);
 
@@ -231,19 +229,19 @@ class PulseInputStream final : public AudioInputStream {
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
     if (pa_stream_connect_record(stream_, source.c_str(), &attr, flags) < 0) {
-      return pa_strerror(pa_context_errno(context));
+      return fail(pa_strerror(pa_context_errno(context)));
     }
     for (;;) {
       const pa_stream_state_t state = pa_stream_get_state(stream_);
-      if (state == PA_STREAM_READY) return std::nullopt;
-      if (!PA_STREAM_IS_GOOD(state)) return pa_strerror(pa_context_errno(context));
+      if (state == PA_STREAM_READY) return {};
+      if (!PA_STREAM_IS_GOOD(state)) return fail(pa_strerror(pa_context_errno(context)));
       pa_threaded_mainloop_wait(connection_->loop);
     }
   }
 
-  std::optional<std::string> start() override {
+  Result<void> start() override {
     LoopLock lock(*connection_);
-    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return describe_error();
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return fail(describe_error());
     struct Outcome {
       Connection* connection;
       bool ok = false;
@@ -256,8 +254,8 @@ class PulseInputStream final : public AudioInputStream {
           outcome->connection->signal();
         },
         &outcome));
-    if (!outcome.ok) return describe_error();
-    return std::nullopt;
+    if (!outcome.ok) return fail(describe_error());
+    return {};
   }
 
   void release_locked() {
@@ -307,38 +305,40 @@ class PulseDevice final : public AudioDevice {
   PulseDevice(std::shared_ptr<Connection> connection, DeviceSnapshot snapshot)
       : connection_(std::move(connection)), snapshot_(std::move(snapshot)) {}
 
-  std::optional<std::string> name() override { return snapshot_.description; }
+  Result<std::string> name() override {
+    if (!snapshot_.description) return fail("the device has no description");
+    return *snapshot_.description;
+  }
 
-  DeviceResult<DeviceConfig> default_config() override {
-    if (!pa_sample_spec_valid(&snapshot_.spec)) return std::string("invalid sample format");
+  Result<DeviceConfig> default_config() override {
+    if (!pa_sample_spec_valid(&snapshot_.spec)) return fail("invalid sample format");
     return DeviceConfig{snapshot_.spec.channels, snapshot_.spec.rate, format_from_pulse(snapshot_.spec.format)};
   }
 
-  DeviceResult<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
-                                                                     StreamDataCallback on_data,
-                                                                     StreamErrorCallback on_error) override {
+  Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
+                                                               StreamDataCallback on_data,
+                                                               StreamErrorCallback on_error) override {
     pa_sample_spec spec{};
     if (config.format == SampleFormat::F32) {
       spec.format = PA_SAMPLE_FLOAT32NE;
     } else if (config.format == SampleFormat::I16) {
       spec.format = PA_SAMPLE_S16NE;
     } else {
-      return std::string("unsupported sample format");
+      return fail("unsupported sample format");
     }
     spec.rate = config.sample_rate;
     spec.channels = static_cast<std::uint8_t>(config.channels);
-    if (!pa_sample_spec_valid(&spec)) return std::string("invalid sample format");
+    if (!pa_sample_spec_valid(&spec)) return fail("invalid sample format");
     pa_channel_map map = snapshot_.map;
     if (!pa_channel_map_compatible(&map, &spec)) pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
 
     auto stream = std::make_unique<PulseInputStream>(connection_, std::move(on_data), std::move(on_error));
     LoopLock lock(*connection_);
-    std::string error;
-    pa_context* context = connection_->ready_context(error);
-    if (context == nullptr) return error;
-    if (auto failure = stream->connect_locked(context, snapshot_.record_from, spec, map)) {
+    auto context = connection_->ready_context();
+    if (!context) return fail(context.error());
+    if (auto connected = stream->connect_locked(context.value(), snapshot_.record_from, spec, map); !connected) {
       stream->release_locked();
-      return *failure;
+      return fail(connected.error());
     }
     return std::unique_ptr<AudioInputStream>(std::move(stream));
   }
@@ -351,13 +351,12 @@ class PulseDevice final : public AudioDevice {
 std::unique_ptr<AudioDevice> default_device(const std::shared_ptr<Connection>& connection, bool sink) {
   if (connection->loop == nullptr) return nullptr;
   LoopLock lock(*connection);
-  std::string error;
-  pa_context* context = connection->ready_context(error);
-  if (context == nullptr) return nullptr;
-  std::optional<std::string> name = default_device_name(*connection, context, sink);
+  auto context = connection->ready_context();
+  if (!context) return nullptr;
+  std::optional<std::string> name = default_device_name(*connection, context.value(), sink);
   if (!name) return nullptr;
   std::optional<DeviceSnapshot> snapshot =
-      sink ? lookup_sink(*connection, context, *name) : lookup_source(*connection, context, *name);
+      sink ? lookup_sink(*connection, context.value(), *name) : lookup_source(*connection, context.value(), *name);
   if (!snapshot) return nullptr;
   return std::make_unique<PulseDevice>(connection, std::move(*snapshot));
 }

@@ -23,9 +23,9 @@ class CaptureControllerTest : public ::testing::Test {
   CaptureControllerTest() : controller_(library_, std::make_shared<FixedDetectorFactory>(0.0f)) {}
 
   CommandResult start(const nlohmann::json& args) {
-    CaptureOptions options;
-    EXPECT_EQ(read_capture_options(args, options), std::nullopt);
-    return controller_.start(options, sink_);
+    auto options = read_capture_options(args);
+    EXPECT_TRUE(options) << options.error();
+    return controller_.start(options.value_or(CaptureOptions{}), sink_);
   }
 
   std::shared_ptr<FakeDeviceLibrary> library_ = std::make_shared<FakeDeviceLibrary>();
@@ -48,10 +48,10 @@ TEST_F(CaptureControllerTest, OptionsChooseSourcesAndLinesComeRemoteFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());
     CommandResult result = start(c.args);
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.value, (nlohmann::json{{"devices", c.lines}}));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value(), (nlohmann::json{{"devices", c.lines}}));
     EXPECT_TRUE(controller_.is_capturing());
-    ASSERT_TRUE(controller_.stop().ok);
+    ASSERT_TRUE(controller_.stop().ok());
     EXPECT_FALSE(controller_.is_capturing());
   }
   for (const auto& probe : library_->streams()) {
@@ -63,30 +63,30 @@ TEST_F(CaptureControllerTest, OptionsChooseSourcesAndLinesComeRemoteFirst) {
 TEST_F(CaptureControllerTest, NoSourceSelected) {
   for (const nlohmann::json& options : {nlohmann::json{{"remote", false}}, nlohmann::json{{"remote", false}, {"self", false}}}) {
     CommandResult result = start({{"options", options}});
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "没有选择任何声道");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "没有选择任何声道");
     EXPECT_FALSE(controller_.is_capturing());
   }
   EXPECT_THAT(library_->streams(), IsEmpty());
 }
 
 TEST_F(CaptureControllerTest, SecondStartIsRefusedWhateverItsOptions) {
-  ASSERT_TRUE(start(nlohmann::json::object()).ok);
+  ASSERT_TRUE(start(nlohmann::json::object()).ok());
   for (const nlohmann::json& options :
        {nlohmann::json(nullptr), nlohmann::json{{"self", true}}, nlohmann::json{{"remote", false}, {"self", false}}}) {
     CommandResult again = start({{"options", options}});
-    EXPECT_FALSE(again.ok);
-    EXPECT_EQ(again.error, "已经在采集中");
+    EXPECT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), "已经在采集中");
   }
   EXPECT_EQ(library_->streams().size(), 1u);
-  ASSERT_TRUE(controller_.stop().ok);
-  EXPECT_TRUE(start(nlohmann::json::object()).ok);
+  ASSERT_TRUE(controller_.stop().ok());
+  EXPECT_TRUE(start(nlohmann::json::object()).ok());
 }
 
 TEST_F(CaptureControllerTest, StopWithNothingRunningSucceeds) {
   CommandResult result = controller_.stop();
-  EXPECT_TRUE(result.ok);
-  EXPECT_TRUE(result.value.is_null());
+  EXPECT_TRUE(result.ok());
+  EXPECT_TRUE(result.value().is_null());
 }
 
 TEST_F(CaptureControllerTest, FailuresGiveTheirMessagesAndLeaveNothingOpen) {
@@ -102,7 +102,7 @@ TEST_F(CaptureControllerTest, FailuresGiveTheirMessagesAndLeaveNothingOpen) {
   FakeDeviceSetup f64 = good;
   f64.config = DeviceConfig{2, 48000, SampleFormat::F64};
   FakeDeviceSetup no_config = good;
-  no_config.config = std::string("device busy");
+  no_config.config = fail("device busy");
   FakeDeviceSetup unbuildable = good;
   unbuildable.build_error = "no such source";
   FakeDeviceSetup unstartable = good;
@@ -124,8 +124,8 @@ TEST_F(CaptureControllerTest, FailuresGiveTheirMessagesAndLeaveNothingOpen) {
     library_->set_output(c.output);
     library_->set_input(c.input);
     CommandResult result = start({{"options", {{"remote", true}, {"self", true}}}});
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.message);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.message);
     EXPECT_FALSE(controller_.is_capturing());
     for (const auto& probe : library_->streams()) EXPECT_TRUE(probe->closed) << probe->device_name;
   }
@@ -134,7 +134,7 @@ TEST_F(CaptureControllerTest, FailuresGiveTheirMessagesAndLeaveNothingOpen) {
 TEST_F(CaptureControllerTest, MissingMicrophoneClosesTheOutputStreamOpenedBefore) {
   library_->set_input(std::nullopt);
   CommandResult result = start({{"options", {{"self", true}}}});
-  EXPECT_EQ(result.error, "找不到麦克风");
+  EXPECT_EQ(result.error(), "找不到麦克风");
   auto streams = library_->streams();
   ASSERT_EQ(streams.size(), 1u);
   EXPECT_TRUE(streams[0]->started);
@@ -142,7 +142,7 @@ TEST_F(CaptureControllerTest, MissingMicrophoneClosesTheOutputStreamOpenedBefore
   EXPECT_FALSE(controller_.is_capturing());
   // Nothing was left behind that would refuse the next start.
   library_->set_input(FakeDeviceSetup{});
-  EXPECT_TRUE(start({{"options", {{"self", true}}}}).ok);
+  EXPECT_TRUE(start({{"options", {{"self", true}}}}).ok());
 }
 
 TEST_F(CaptureControllerTest, UnreadableNameIsUnknownAndCountsAsChangedOnceReadable) {
@@ -150,8 +150,8 @@ TEST_F(CaptureControllerTest, UnreadableNameIsUnknownAndCountsAsChangedOnceReada
   nameless.name = std::nullopt;
   library_->set_output(nameless);
   CommandResult result = start(nlohmann::json::object());
-  ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.value["devices"], nlohmann::json::array({"remote: Unknown (48000Hz, 2ch)"}));
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.value()["devices"], nlohmann::json::array({"remote: Unknown (48000Hz, 2ch)"}));
 
   EXPECT_FALSE(controller_.device_changed());  // still unreadable
   FakeDeviceSetup literally_unknown{};
@@ -164,7 +164,7 @@ TEST_F(CaptureControllerTest, UnreadableNameIsUnknownAndCountsAsChangedOnceReada
 
 TEST_F(CaptureControllerTest, DeviceChangedComparesCurrentDefaultNames) {
   EXPECT_FALSE(controller_.device_changed());  // not capturing
-  ASSERT_TRUE(start({{"options", {{"self", true}}}}).ok);
+  ASSERT_TRUE(start({{"options", {{"self", true}}}}).ok());
   EXPECT_FALSE(controller_.device_changed());  // same devices
 
   library_->set_output(std::nullopt);
@@ -177,12 +177,12 @@ TEST_F(CaptureControllerTest, DeviceChangedComparesCurrentDefaultNames) {
   library_->set_input(headset);
   EXPECT_TRUE(controller_.device_changed());
 
-  ASSERT_TRUE(controller_.stop().ok);
+  ASSERT_TRUE(controller_.stop().ok());
   EXPECT_FALSE(controller_.device_changed());
 }
 
 TEST_F(CaptureControllerTest, StreamErrorIsSentAsAnEventAndCaptureGoesOn) {
-  ASSERT_TRUE(start(nlohmann::json::object()).ok);
+  ASSERT_TRUE(start(nlohmann::json::object()).ok());
   library_->streams().at(0)->on_error("device unplugged");
   EXPECT_THAT(sink_->named("audio:error"),
               ElementsAre(::testing::Field(&testing::RecordedEvent::payload,
@@ -197,14 +197,14 @@ TEST_F(CaptureControllerTest, StopReturnsAfterTheLastEventsOfTheRun) {
   FakeDeviceSetup mono16k{};
   mono16k.config = DeviceConfig{1, 16000, SampleFormat::F32};
   library_->set_output(mono16k);
-  ASSERT_TRUE(speaking.start(CaptureOptions{}, sink_).ok);
+  ASSERT_TRUE(speaking.start(CaptureOptions{}, sink_).ok());
 
   const std::vector<float> ten_ms(160, 0.25f);
   auto probe = library_->streams().at(0);
   for (int i = 0; i < 100; ++i) {
     probe->on_data(std::as_bytes(std::span(ten_ms)));
   }
-  ASSERT_TRUE(speaking.stop().ok);
+  ASSERT_TRUE(speaking.stop().ok());
   EXPECT_TRUE(probe->closed);
   EXPECT_EQ(sink_->named("audio:segment").size(), 1u);
   EXPECT_EQ(sink_->named("audio:speech_pause").size(), 1u);
@@ -212,12 +212,12 @@ TEST_F(CaptureControllerTest, StopReturnsAfterTheLastEventsOfTheRun) {
 
 TEST_F(CaptureControllerTest, FailureInsideTheLockPoisonsTheCaptureRecord) {
   library_->fail_with_exception(true);
-  EXPECT_FALSE(start(nlohmann::json::object()).ok);
+  EXPECT_FALSE(start(nlohmann::json::object()).ok());
   library_->fail_with_exception(false);
 
   CommandResult again = start(nlohmann::json::object());
-  EXPECT_EQ(again.error, "poisoned lock: another task failed inside");
-  EXPECT_EQ(controller_.stop().error, "poisoned lock: another task failed inside");
+  EXPECT_EQ(again.error(), "poisoned lock: another task failed inside");
+  EXPECT_EQ(controller_.stop().error(), "poisoned lock: another task failed inside");
   EXPECT_FALSE(controller_.is_capturing());
   EXPECT_FALSE(controller_.device_changed());
 }

@@ -27,10 +27,10 @@ TEST(CaptureOptionsTest, AcceptedFormsAndDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.dump());
-    CaptureOptions options{false, true};  // overwritten by the reader
-    EXPECT_EQ(read_capture_options(c.args, options), std::nullopt);
-    EXPECT_EQ(options.remote, c.remote);
-    EXPECT_EQ(options.self, c.self);
+    const auto options = read_capture_options(c.args);
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options.value().remote, c.remote);
+    EXPECT_EQ(options.value().self, c.self);
   }
 }
 
@@ -52,8 +52,7 @@ TEST(CaptureOptionsTest, InvalidFormsGiveTheArgumentError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.dump());
-    CaptureOptions options;
-    EXPECT_EQ(read_capture_options({{"options", c.options}}, options), prefix + c.reason);
+    EXPECT_EQ(read_capture_options({{"options", c.options}}).error(), prefix + c.reason);
   }
 }
 

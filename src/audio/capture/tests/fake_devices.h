@@ -18,7 +18,7 @@ namespace zorv::audio::testing {
 
 struct FakeDeviceSetup {
   std::optional<std::string> name = "Speakers";
-  DeviceResult<DeviceConfig> config = DeviceConfig{2, 48000, SampleFormat::F32};
+  Result<DeviceConfig> config = DeviceConfig{2, 48000, SampleFormat::F32};
   std::optional<std::string> build_error;  // build_input_stream fails with it
   std::optional<std::string> start_error;  // start fails with it
 };
@@ -43,10 +43,10 @@ class FakeStream final : public AudioInputStream {
     probe_->on_error = nullptr;
     probe_->closed = true;
   }
-  std::optional<std::string> start() override {
-    if (start_error_) return start_error_;
+  Result<void> start() override {
+    if (start_error_) return fail(*start_error_);
     probe_->started = true;
-    return std::nullopt;
+    return {};
   }
 
  private:
@@ -72,12 +72,15 @@ class FakeDeviceLibrary final : public AudioDeviceLibrary {
   class Device final : public AudioDevice {
    public:
     Device(FakeDeviceLibrary& library, FakeDeviceSetup setup) : library_(library), setup_(std::move(setup)) {}
-    std::optional<std::string> name() override { return setup_.name; }
-    DeviceResult<DeviceConfig> default_config() override { return setup_.config; }
-    DeviceResult<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
-                                                                       StreamDataCallback on_data,
-                                                                       StreamErrorCallback on_error) override {
-      if (setup_.build_error) return *setup_.build_error;
+    Result<std::string> name() override {
+      if (!setup_.name) return fail("the name cannot be read");
+      return *setup_.name;
+    }
+    Result<DeviceConfig> default_config() override { return setup_.config; }
+    Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
+                                                                 StreamDataCallback on_data,
+                                                                 StreamErrorCallback on_error) override {
+      if (setup_.build_error) return fail(*setup_.build_error);
       auto probe = std::make_shared<StreamProbe>();
       probe->device_name = setup_.name.value_or("?");
       probe->config = config;
@@ -125,8 +128,8 @@ class FixedDetector final : public VoiceActivityDetector {
 class FixedDetectorFactory final : public VoiceDetectorFactory {
  public:
   explicit FixedDetectorFactory(float probability) : probability_(probability) {}
-  DetectorCreation create_detector(AudioSource, std::uint32_t, std::size_t) override {
-    return {std::make_unique<FixedDetector>(probability_), {}};
+  Result<std::unique_ptr<VoiceActivityDetector>> create_detector(AudioSource, std::uint32_t, std::size_t) override {
+    return std::unique_ptr<VoiceActivityDetector>(std::make_unique<FixedDetector>(probability_));
   }
 
  private:
@@ -140,10 +143,10 @@ struct RecordedEvent {
 
 class RecordingSink final : public AudioEventSink {
  public:
-  std::optional<std::string> emit(std::string_view event_name, const std::string& payload_json) override {
+  Result<void> emit(std::string_view event_name, const std::string& payload_json) override {
     std::lock_guard lock(mutex_);
     events_.push_back({std::string(event_name), payload_json});
-    return std::nullopt;
+    return {};
   }
   std::vector<RecordedEvent> events() {
     std::lock_guard lock(mutex_);

@@ -65,7 +65,7 @@ struct OpenStream {
 };
 
 OpenStream open_stream(AudioDevice& device, const std::shared_ptr<Delivery>& delivery) {
-  auto config = std::get<DeviceConfig>(device.default_config());
+  auto config = device.default_config().value();
   auto result = device.build_input_stream(
       config,
       [delivery, format = config.format](std::span<const std::byte> buffer) {
@@ -79,12 +79,13 @@ OpenStream open_stream(AudioDevice& device, const std::shared_ptr<Delivery>& del
         std::lock_guard lock(delivery->mutex);
         delivery->errors.push_back(description);
       });
-  if (auto* error = std::get_if<std::string>(&result)) {
-    ADD_FAILURE() << "stream not built: " << *error;
+  if (!result) {
+    ADD_FAILURE() << "stream not built: " << result.error();
     return {config, nullptr};
   }
-  OpenStream open{config, std::move(std::get<std::unique_ptr<AudioInputStream>>(result))};
-  EXPECT_EQ(open.stream->start(), std::nullopt);
+  OpenStream open{config, std::move(result).value()};
+  const auto started = open.stream->start();
+  EXPECT_TRUE(started) << started.error();
   return open;
 }
 
@@ -113,10 +114,10 @@ TEST_F(PulseCaptureTest, DefaultDevicesAreTheSinkMonitorAndTheSource) {
   auto input = library_->default_input_device();
   ASSERT_NE(output, nullptr) << "no PulseAudio server? run inside tests/env/with-test-env.sh";
   ASSERT_NE(input, nullptr);
-  EXPECT_EQ(output->name(), "Test_Speakers");
-  EXPECT_EQ(input->name(), "Test_Microphone");
-  auto out_config = std::get<DeviceConfig>(output->default_config());
-  auto in_config = std::get<DeviceConfig>(input->default_config());
+  EXPECT_EQ(output->name().value_or(""), "Test_Speakers");
+  EXPECT_EQ(input->name().value_or(""), "Test_Microphone");
+  auto out_config = output->default_config().value();
+  auto in_config = input->default_config().value();
   EXPECT_EQ(out_config.sample_rate, 48000u);
   EXPECT_EQ(out_config.channels, 2u);
   EXPECT_EQ(in_config.sample_rate, 48000u);
@@ -129,7 +130,7 @@ TEST_F(PulseCaptureTest, MonitorAsDefaultSourceIsNoMicrophone) {
   EXPECT_EQ(library_->default_input_device(), nullptr);
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{true, true}, std::make_shared<RecordingSink>());
-  EXPECT_EQ(started.error, "找不到麦克风");
+  EXPECT_EQ(started.error(), "找不到麦克风");
   EXPECT_FALSE(controller.is_capturing());
 }
 
@@ -192,8 +193,8 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
 
   CommandResult started = controller.start(CaptureOptions{true, true}, sink);
-  ASSERT_TRUE(started.ok) << started.error;
-  EXPECT_EQ(started.value["devices"], nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)",
+  ASSERT_TRUE(started.ok()) << started.error();
+  EXPECT_EQ(started.value()["devices"], nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)",
                                                              "self: Test_Microphone (48000Hz, 1ch)"}));
   EXPECT_NE(output_of(count_outputs), outputs_before);
   EXPECT_FALSE(controller.device_changed());
@@ -208,15 +209,15 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
   ASSERT_EQ(run("pactl set-default-sink speakers_alt"), 0);
   EXPECT_TRUE(controller.device_changed());
 
-  ASSERT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(controller.stop().ok());
   EXPECT_FALSE(controller.is_capturing());
   EXPECT_EQ(output_of(count_outputs), outputs_before);
   EXPECT_TRUE(sink->named("audio:error").empty());
   // The alternative sink is captured at its own rate once capture is restarted.
   CommandResult restarted = controller.start(CaptureOptions{}, sink);
-  ASSERT_TRUE(restarted.ok) << restarted.error;
-  EXPECT_EQ(restarted.value["devices"], nlohmann::json::array({"remote: Test_Headphones (44100Hz, 2ch)"}));
-  EXPECT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(restarted.ok()) << restarted.error();
+  EXPECT_EQ(restarted.value()["devices"], nlohmann::json::array({"remote: Test_Headphones (44100Hz, 2ch)"}));
+  EXPECT_TRUE(controller.stop().ok());
 }
 
 TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
@@ -227,7 +228,7 @@ TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
   auto sink = std::make_shared<RecordingSink>();
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{}, sink);
-  ASSERT_TRUE(started.ok) << started.error;
+  ASSERT_TRUE(started.ok()) << started.error();
 
   ASSERT_EQ(run("pactl unload-module " + module), 0);
   EXPECT_TRUE(wait_until([&] { return !sink->named("audio:error").empty(); }, 3s));
@@ -235,7 +236,7 @@ TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0].payload, ::testing::StartsWith(R"({"source":"remote","message":"音频流错误：)"));
   EXPECT_TRUE(controller.is_capturing());
-  EXPECT_TRUE(controller.stop().ok);
+  EXPECT_TRUE(controller.stop().ok());
 }
 
 TEST_F(PulseCaptureTest, PlayedSpeechBecomesASegmentEvent) {
@@ -243,13 +244,13 @@ TEST_F(PulseCaptureTest, PlayedSpeechBecomesASegmentEvent) {
   ASSERT_EQ(run("espeak-ng -w " + speech.string() + " \"What is your greatest strength?\""), 0);
   auto sink = std::make_shared<RecordingSink>();
   CaptureController controller(library_, shared_silero_vad());
-  ASSERT_TRUE(controller.start(CaptureOptions{}, sink).ok);
+  ASSERT_TRUE(controller.start(CaptureOptions{}, sink).ok());
   // Wait for the stream to run before playing, as the page would be listening already.
   ASSERT_TRUE(wait_until([&] { return !sink->named("audio:level").empty(); }, 5s));
 
   ASSERT_EQ(run("paplay --device=speakers " + speech.string()), 0);
   EXPECT_TRUE(wait_until([&] { return !sink->named("audio:segment").empty(); }, 5s));
-  ASSERT_TRUE(controller.stop().ok);
+  ASSERT_TRUE(controller.stop().ok());
 
   const auto segments = sink->named("audio:segment");
   ASSERT_FALSE(segments.empty());
