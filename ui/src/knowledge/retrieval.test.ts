@@ -1,7 +1,15 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import * as terms from "./terms";
 import { stem, textTerms } from "./terms";
-import { isPreparedHit, retrieveKnowledge } from "./retrieval";
+import { isPreparedHit, retrieveKnowledge, type KnowledgeHit } from "./retrieval";
 import type { KnowledgeBase, KnowledgeItem } from "./types";
+
+// Counts how often texts are split into terms; the real splitting still runs.
+vi.mock("./terms", async (importOriginal) => {
+  const original = await importOriginal<typeof import("./terms")>();
+  return { ...original, textTerms: vi.fn(original.textTerms) };
+});
+const termCalls = () => vi.mocked(terms.textTerms).mock.calls.length;
 
 let n = 0;
 const entry = (question: string, answer = "", tags = ""): KnowledgeItem => ({
@@ -103,6 +111,101 @@ describe("retrieveKnowledge", () => {
     const libraries = [library("kb-r", [entry("最难的问题", "通用话术")], true)];
     const [hit] = retrieveKnowledge("最难的问题", ["kb-r"], { libraries });
     expect([hit.score, hit.referenceOnly, isPreparedHit(hit)]).toEqual([1, true, false]);
+  });
+});
+
+// The search as a plain scan that splits every entry on every call: what the indexed search
+// must answer, hit for hit and score for score.
+function scanAllEntries(query: string, ids: readonly string[], libraries: readonly KnowledgeBase[], minCoverage: number, topK: number) {
+  if (ids.length === 0 || query.trim() === "") return [];
+  const candidates = libraries
+    .filter((l) => ids.includes(l.id))
+    .flatMap((library) =>
+      library.entries.map((entry) => ({
+        entry,
+        library,
+        head: textTerms(entry.question + " " + entry.tags.replace(/[,，、;；]/g, " ")),
+        own: textTerms(entry.question),
+        body: textTerms(entry.answer),
+      })),
+    );
+  const queryTerms = [...textTerms(query)];
+  if (queryTerms.length === 0 || candidates.length === 0) return [];
+  const weights = queryTerms.map((t) => Math.log(1 + (candidates.length + 1) / (candidates.filter((c) => c.head.has(t) || c.body.has(t)).length + 1)));
+  const total = weights.reduce((s, w) => s + w, 0);
+  const ratio = (sum: number) => (total > 0 ? sum / total : 0);
+  return candidates
+    .map(({ entry, library, head, own, body }): KnowledgeHit => {
+      let match = 0;
+      let headSum = 0;
+      let headTerms = 0;
+      queryTerms.forEach((t, i) => {
+        if (head.has(t)) {
+          match += weights[i];
+          headSum += weights[i];
+          headTerms++;
+        } else if (body.has(t)) match += weights[i] / 2;
+      });
+      const ownCoverage = own.size >= 3 ? [...own].filter((t) => queryTerms.includes(t)).length / own.size : 0;
+      return {
+        entry,
+        libraryName: library.name,
+        score: Math.max(ratio(match), ownCoverage),
+        headScore: Math.max(ratio(headSum), ownCoverage),
+        headTerms,
+        queryTerms: queryTerms.length,
+        referenceOnly: library.referenceOnly === true,
+      };
+    })
+    .filter((h) => h.score >= minCoverage)
+    .sort((a, b) => b.score - a.score)
+    .slice(0, topK);
+}
+
+describe("indexed search", () => {
+  // Few words, stop words, stems, synonyms and tag separators, so entries share terms often.
+  const WORDS = "离职 原因 最难 问题 的 你 团队 冲突 经历 缓存 设计 fix fixes tough hardest challenge the team design cache conflict 、 , ；".split(" ");
+  let seed = 1;
+  const random = () => ((seed = (seed * 1664525 + 1013904223) >>> 0) / 2 ** 32);
+  const text = (max: number) => Array.from({ length: Math.floor(random() * max) }, () => WORDS[Math.floor(random() * WORDS.length)]).join(random() < 0.5 ? " " : "");
+  const randomLibraries = () =>
+    Array.from({ length: 1 + Math.floor(random() * 4) }, (_, l) =>
+      library(`kb-${l}`, Array.from({ length: Math.floor(random() * 12) }, () => entry(text(6), text(10), text(3))), random() < 0.3),
+    );
+
+  it("answers exactly what a scan of every entry answers", () => {
+    for (let round = 0; round < 300; round++) {
+      const libraries = randomLibraries();
+      const ids = libraries.filter(() => random() < 0.8).map((l) => l.id);
+      const query = text(6);
+      const minCoverage = [0, 0.25, 0.5][round % 3];
+      const topK = [3, 100][round % 2];
+      expect(retrieveKnowledge(query, ids, { libraries, minCoverage, topK })).toEqual(scanAllEntries(query, ids, libraries, minCoverage, topK));
+    }
+  });
+
+  it("splits each entry once, and again only when its texts change", () => {
+    const kept = entry("团队冲突", "怎么解决的");
+    const edited = entry("缓存设计", "");
+    const libraries = [library("kb-a", [kept, edited])];
+    retrieveKnowledge("缓存", ["kb-a"], { libraries });
+    let before = termCalls();
+    expect(retrieveKnowledge("团队冲突", ["kb-a"], { libraries })).toHaveLength(1);
+    expect(termCalls() - before).toBe(1); // the query alone
+
+    // The store hands out copies on every change; an edited answer is searched at once.
+    const copy = [library("kb-a", [{ ...kept }, { ...edited, answer: "团队冲突" }])];
+    before = termCalls();
+    const hits = retrieveKnowledge("团队冲突", ["kb-a"], { libraries: copy });
+    expect(hits.map((h) => h.entry)).toEqual([copy[0].entries[0], copy[0].entries[1]]);
+    expect(termCalls() - before).toBe(1 + 3); // the query and the edited entry's three texts
+
+    // A new entry put first, as an import does: the others keep their terms where they moved.
+    const added = entry("冲突", "");
+    const grown = [library("kb-a", [added, ...copy[0].entries])];
+    before = termCalls();
+    expect(retrieveKnowledge("团队冲突", ["kb-a"], { libraries: grown }).map((h) => h.entry)).toEqual([...copy[0].entries, added]);
+    expect(termCalls() - before).toBe(1 + 3);
   });
 });
 

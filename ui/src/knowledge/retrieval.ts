@@ -1,5 +1,6 @@
 // Term-weighted matching of a question against the entries of the selected libraries.
 import { knowledgeSnapshot } from "./store";
+import { IN_BODY, IN_HEAD, IN_OWN, libraryIndex } from "./libraryIndex";
 import { textTerms } from "./terms";
 import { RETRIEVAL, type KnowledgeBase, type KnowledgeItem } from "./types";
 
@@ -22,66 +23,70 @@ export interface RetrieveOptions {
   topK?: number;
 }
 
-// Tag separators count as spaces; the space also keeps question and tags apart.
-const headText = (entry: KnowledgeItem) => entry.question + " " + entry.tags.replace(/[,，、;；]/g, " ");
-
 export function retrieveKnowledge(
   query: string,
   libraryIds: readonly string[],
   { libraries = knowledgeSnapshot(), minCoverage = RETRIEVAL.minCoverage, topK = RETRIEVAL.topK }: RetrieveOptions = {},
 ): KnowledgeHit[] {
   if (libraryIds.length === 0 || query.trim() === "") return [];
-  const candidates = libraries
-    .filter((library) => libraryIds.includes(library.id))
-    .flatMap((library) =>
-      library.entries.map((entry) => ({
-        entry,
-        library,
-        head: textTerms(headText(entry)),
-        own: textTerms(entry.question),
-        body: textTerms(entry.answer),
-      })),
-    );
+  const selected = libraries.filter((library) => libraryIds.includes(library.id));
+  const indexes = selected.map(libraryIndex);
+  const n = indexes.reduce((sum, index) => sum + index.entries.length, 0);
   const queryTerms = [...textTerms(query)];
-  if (queryTerms.length === 0 || candidates.length === 0) return [];
+  if (queryTerms.length === 0 || n === 0) return [];
 
-  const n = candidates.length;
+  // Candidates are every entry of the selected libraries in stored order; `first[k]` is where
+  // library k's entries begin. Only the entries that hold a query term are visited.
+  const first: number[] = [];
+  indexes.reduce((at, index) => (first.push(at), at + index.entries.length), 0);
   const weights = queryTerms.map((term) => {
-    const d = candidates.filter((c) => c.head.has(term) || c.body.has(term)).length;
+    const d = indexes.reduce((sum, index) => sum + (index.postings.get(term)?.length ?? 0), 0);
     return Math.log(1 + (n + 1) / (d + 1));
   });
   const total = weights.reduce((sum, w) => sum + w, 0);
 
-  const hits: KnowledgeHit[] = candidates.map(({ entry, library, head, own, body }) => {
-    let match = 0;
-    let headSum = 0;
-    let headTerms = 0;
-    queryTerms.forEach((term, i) => {
-      if (head.has(term)) {
-        match += weights[i];
-        headSum += weights[i];
-        headTerms++;
-      } else if (body.has(term)) {
-        match += weights[i] / 2;
+  const match = new Float64Array(n);
+  const headSum = new Float64Array(n);
+  const headTerms = new Uint32Array(n);
+  const ownHits = new Uint32Array(n);
+  queryTerms.forEach((term, i) => {
+    indexes.forEach((index, k) => {
+      for (const posting of index.postings.get(term) ?? []) {
+        const at = first[k] + Math.floor(posting / 8);
+        if (posting & IN_HEAD) {
+          match[at] += weights[i];
+          headSum[at] += weights[i];
+          headTerms[at]++;
+        } else if (posting & IN_BODY) {
+          match[at] += weights[i] / 2;
+        }
+        if (posting & IN_OWN) ownHits[at]++;
       }
     });
-    const ownCoverage = own.size >= 3 ? [...own].filter((t) => queryTerms.includes(t)).length / own.size : 0;
-    const ratio = (sum: number) => (total > 0 ? sum / total : 0);
-    return {
-      entry,
-      libraryName: library.name,
-      score: Math.max(ratio(match), ownCoverage),
-      headScore: Math.max(ratio(headSum), ownCoverage),
-      headTerms,
-      queryTerms: queryTerms.length,
-      referenceOnly: library.referenceOnly === true,
-    };
+  });
+
+  const ratio = (sum: number) => (total > 0 ? sum / total : 0);
+  const hits: KnowledgeHit[] = [];
+  indexes.forEach((index, k) => {
+    const library = selected[k];
+    index.ownSizes.forEach((ownSize, position) => {
+      const at = first[k] + position;
+      const ownCoverage = ownSize >= 3 ? ownHits[at] / ownSize : 0;
+      const score = Math.max(ratio(match[at]), ownCoverage);
+      if (!(score >= minCoverage)) return;
+      hits.push({
+        entry: library.entries[position],
+        libraryName: library.name,
+        score,
+        headScore: Math.max(ratio(headSum[at]), ownCoverage),
+        headTerms: headTerms[at],
+        queryTerms: queryTerms.length,
+        referenceOnly: library.referenceOnly === true,
+      });
+    });
   });
   // Array.prototype.sort is stable, so equal scores keep the stored order.
-  return hits
-    .filter((hit) => hit.score >= minCoverage)
-    .sort((a, b) => b.score - a.score)
-    .slice(0, topK);
+  return hits.sort((a, b) => b.score - a.score).slice(0, topK);
 }
 
 /** A confident match from the user's own material: the answer the candidate prepared. */
