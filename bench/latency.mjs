@@ -9,46 +9,22 @@
 //   commit:       end of speech -> the turn committed (t4)
 //   first token:  end of speech -> the first answer text visible in the page (t5)
 // With automatic answers on, the answer starts speculatively when the transcript arrives.
-import { execFileSync } from "node:child_process";
-import { tmpdir } from "node:os";
-import path from "node:path";
-import { QUESTION, fakeProvider, openListeningApp, clickLiveToggle, speak, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
+import { QUESTION, fakeProvider, openListeningApp, clickLiveToggle, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
+import { FLOOR_MS, LATENCY, VERDICT, interviewSettings, spokenQuestion, startListening } from "./lib/live.mjs";
 import { figure, printFigures, sleep } from "./lib/results.mjs";
 
 const turns = Number(process.argv[2] ?? 8);
-export const LATENCY = { transcriptionMs: 300, classifierMs: 250, firstTokenMs: 300, pieceMs: 100 };
-// Silence that closes a segment (10 frames of 32 ms), transcription, first token, and the one
-// more piece an English question's answer is held back for while its language is checked.
-const FLOOR_MS = 320 + LATENCY.transcriptionMs + LATENCY.firstTokenMs + LATENCY.pieceMs;
 
 const server = await fakeProvider({
   transcripts: () => QUESTION,
-  verdict: { is_question: true, complete: true, type: "behavioral", question: QUESTION, topic: "strengths", language: "en" },
+  verdict: VERDICT,
   latency: LATENCY,
 });
 let app;
 try {
-  app = await openListeningApp({
-    server,
-    settings: {
-      provider: "groq",
-      model: "qwen/qwen3.8-27b",
-      mode: "interview",
-      whisperProvider: "groq",
-      whisperLanguage: "en",
-      autoAsk: true,
-      recordSelf: false,
-      language: "en",
-    },
-  });
-  await clickLiveToggle(app);
-  await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
-  await sleep(1500);
-
-  const raw = path.join(tmpdir(), `zorv-bench-${process.pid}-raw.wav`);
-  const wav = path.join(tmpdir(), `zorv-bench-${process.pid}.wav`);
-  speak(QUESTION, raw);
-  execFileSync("sox", [raw, wav, "reverse", "silence", "1", "0.01", "0.1%", "reverse"]);
+  app = await openListeningApp({ server, settings: interviewSettings() });
+  await startListening(app, clickLiveToggle);
+  const wav = spokenQuestion();
 
   const answered = () => metricsLines(app).map((l) => l.record).filter((m) => m.outcome === "answered" && m.t5);
   const rows = [];

@@ -3,6 +3,7 @@
 // content process, over a few 10 s windows after capture has settled:
 //   tests/env/with-test-env.sh node bench/silence_cpu.mjs [windows]
 import { fakeProvider, openListeningApp, clickLiveToggle } from "../tests/fullstack/listening_app.mjs";
+import { interviewSettings, startListening } from "./lib/live.mjs";
 import { cpuSeconds, webProcesses } from "./lib/proc.mjs";
 import { figure, printFigures, sleep } from "./lib/results.mjs";
 
@@ -12,15 +13,11 @@ const WINDOW_MS = 10000;
 const server = await fakeProvider({ transcripts: [], verdict: { is_question: false } });
 let app;
 try {
-  app = await openListeningApp({
-    server,
-    settings: { provider: "groq", model: "qwen/qwen3.8-27b", mode: "interview", whisperProvider: "groq", autoAsk: true, recordSelf: true, recordSelfConsentAt: 1, language: "en" },
-  });
-  await clickLiveToggle(app);
-  await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+  app = await openListeningApp({ server, settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1 }) });
+  await startListening(app, clickLiveToggle);
   const both = await app.run(() => document.querySelector('[data-testid="live-device"]')?.textContent ?? "");
   if (!/self:/.test(both)) throw new Error(`the microphone is not captured: ${both}`);
-  await sleep(5000);
+  await sleep(3500);
 
   const [web] = webProcesses(app.pid);
   const main = [];

@@ -16,6 +16,12 @@ const spread = (values) => {
   return xs.length ? [Math.min(...xs), Math.max(...xs)] : [NaN, NaN];
 };
 
+/** Records a figure measured elsewhere (median, min, max and runs already known). */
+export function record(row) {
+  if (process.env.ZORV_BENCH_RESULTS) appendFileSync(process.env.ZORV_BENCH_RESULTS, JSON.stringify(row) + "\n");
+  return row;
+}
+
 /**
  * Records one figure from its samples. With `anchor` (the bare window's samples, taken in the
  * same run and paired run by run) the ratio is the median of the pairwise ratios.
@@ -28,8 +34,7 @@ export function figure(name, unit, samples, { anchor, goal } = {}) {
     row.ratio = median(samples.map((v, i) => v / anchor[i]));
   }
   if (goal) row.goal = goal;
-  if (process.env.ZORV_BENCH_RESULTS) appendFileSync(process.env.ZORV_BENCH_RESULTS, JSON.stringify(row) + "\n");
-  return row;
+  return record(row);
 }
 
 const round = (v) => (Number.isFinite(v) ? (Math.abs(v) >= 100 ? Math.round(v) : Number(v.toPrecision(3))) : "");

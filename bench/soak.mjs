@@ -1,0 +1,98 @@
+// A long live session in the real program (not part of CI): a spoken question every 15 s,
+// automatic answers of 8 lines from the fixed-latency fake provider, the microphone captured too:
+//   tests/env/with-test-env.sh node bench/soak.mjs [minutes, default 30]
+// Every minute it prints the web content process's private memory (pages no other process
+// shares), the main process's, and the page's DOM node count; at the end, the delay between an
+// answer being revealed (its first text visible to the page, the metrics line's t5) and that text
+// painted on screen (a MutationObserver in the page, then the next animation frame), for the
+// first and the last 10 turns, and what remains 30 s after listening stopped.
+import { QUESTION, fakeProvider, openListeningApp, clickLiveToggle, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
+import { LATENCY, VERDICT, interviewSettings, spokenQuestion, startListening } from "./lib/live.mjs";
+import { privateKiB, webProcesses } from "./lib/proc.mjs";
+import { figure, median, printFigures, sleep } from "./lib/results.mjs";
+
+const minutes = Number(process.argv[2] ?? 30);
+const EVERY_MS = 15000;
+const ANSWER = Array.from({ length: 8 }, (_, i) => `- Point ${i + 1}: I kept the release on time by cutting scope early`).join("\n");
+
+const server = await fakeProvider({
+  transcripts: () => QUESTION,
+  verdict: VERDICT,
+  answer: ANSWER,
+  latency: LATENCY,
+});
+let app;
+try {
+  app = await openListeningApp({ server, settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1 }) });
+  // When each turn's answer text first reaches the screen.
+  await app.run(() => {
+    window.__shownAt = {};
+    new MutationObserver((records) => {
+      for (const record of records) {
+        const node = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+        const answer = node?.closest?.('[data-testid="answer"]');
+        const turn = answer?.dataset.turnId;
+        if (!turn || turn in window.__shownAt || answer.textContent.trim() === "") continue;
+        window.__shownAt[turn] = 0;
+        requestAnimationFrame(() => (window.__shownAt[turn] = Date.now()));
+      }
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    return true;
+  });
+  await startListening(app, clickLiveToggle);
+  const wav = spokenQuestion();
+
+  const [web] = webProcesses(app.pid);
+  const samples = [];
+  const sample = async (minute) => {
+    const s = {
+      minute,
+      webPrivateMiB: Math.round(privateKiB(web) / 1024),
+      mainPrivateMiB: Math.round(privateKiB(app.pid) / 1024),
+      domNodes: await app.run(() => document.getElementsByTagName("*").length),
+      answered: metricsLines(app).filter((l) => l.record.outcome === "answered").length,
+    };
+    samples.push(s);
+    console.log(JSON.stringify(s));
+  };
+  const started = Date.now();
+  let played = 0;
+  await sample(0);
+  while (Date.now() - started < minutes * 60000) {
+    play(wav);
+    played++;
+    const next = started + played * EVERY_MS;
+    if (Math.floor((next - started) / 60000) > samples.length - 1) await sample(Math.round((next - started) / 60000));
+    await sleep(next - Date.now());
+  }
+  await sleep(5000);
+  await sample(minutes);
+  await clickLiveToggle(app);
+  await sleep(30000);
+  const stopped = { webPrivateMiB: Math.round(privateKiB(web) / 1024), domNodes: await app.run(() => document.getElementsByTagName("*").length) };
+
+  const shownAt = await app.run(() => window.__shownAt);
+  const turns = metricsLines(app)
+    .map((l) => l.record)
+    .filter((m) => m.outcome === "answered" && m.t5 && shownAt[m.turnId] > 0)
+    .sort((a, b) => a.turnId - b.turnId)
+    .map((m) => shownAt[m.turnId] - m.t5);
+  const first = turns.slice(0, 10);
+  const last = turns.slice(-10);
+  // Growth after the first 10 minutes (or the first third of a shorter run).
+  const from = samples.find((s) => s.minute >= Math.min(10, minutes / 3)) ?? samples[0];
+  const end = samples.at(-1);
+  const hours = (end.minute - from.minute) / 60;
+  console.log(`questions played ${played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
+  printFigures([
+    figure("soak: web process private memory at the end", "MiB", [end.webPrivateMiB]),
+    figure(`soak: web private growth after minute ${from.minute}`, "MiB/h", [hours > 0 ? (end.webPrivateMiB - from.webPrivateMiB) / hours : NaN], { goal: "<= 20" }),
+    figure("soak: DOM nodes per answered turn", "nodes", [(end.domNodes - samples[0].domNodes) / Math.max(1, end.answered)]),
+    figure("soak: reveal -> on screen, first 10 turns", "ms", first),
+    figure("soak: reveal -> on screen, last 10 turns", "ms", last, { goal: `<= 1.2x first 10 (${Math.round(1.2 * median(first))})` }),
+    figure("soak: web private memory 30 s after stop", "MiB", [stopped.webPrivateMiB]),
+  ]);
+} finally {
+  await app?.close();
+  await server.close();
+}
