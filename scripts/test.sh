@@ -2,7 +2,8 @@
 # Set-up, build and every test: C++ unit and integration tests (ctest), the page's unit tests
 # (Vitest), a short run of every fuzzing harness (fuzz/), browser tests of the built page
 # (Chromium) and full-stack tests of the real program (WebKitWebDriver), the latter inside a
-# private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio).
+# private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio); then the capture tests once
+# more on PipeWire's pulse server.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
@@ -20,4 +21,11 @@ tests/env/with-test-env.sh bash -c '
   ctest --test-dir build --output-on-failure -j4 --timeout 300
   (cd ui && npm run --silent test:browser)
   node --test --test-concurrency=1 tests/fullstack/
+'
+
+echo "== capture on PipeWire"
+ZORV_SOUND_SERVER=pipewire tests/env/with-test-env.sh bash -c '
+  set -e
+  ctest --test-dir build --output-on-failure -R "^capture\.integration\." --timeout 300
+  node --test tests/fullstack/capture.test.mjs
 '

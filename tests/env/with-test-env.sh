@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command inside a private desktop session made for tests, then takes it down:
 #   Xvfb + openbox (+ xcompmgr), a D-Bus session bus, an unlocked gnome-keyring Secret Service,
-#   and a PulseAudio daemon whose null sinks stand in for speakers and a microphone.
+#   and a sound server (PulseAudio, or PipeWire with ZORV_SOUND_SERVER=pipewire) whose null sinks
+#   stand in for speakers and a microphone.
 # HOME, XDG_* and the runtime folder all point into a fresh temporary folder, so nothing of the
 # user's own session is touched and nothing is left behind.
 #   usage: tests/env/with-test-env.sh COMMAND [ARGS...]
@@ -38,7 +39,8 @@ fi
 root="$ZORV_TEST_ENV_ROOT"
 pids=()
 stop_all() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-             pulseaudio --kill 2>/dev/null || true
+             [[ "${ZORV_SOUND_SERVER:-pulseaudio}" == pulseaudio ]] && pulseaudio --kill 2>/dev/null
+             true
 }
 trap stop_all EXIT
 
@@ -49,14 +51,30 @@ xcompmgr >"$root/xcompmgr.log" 2>&1 & pids+=($!)
 eval "$(printf 'test-password' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 export GNOME_KEYRING_CONTROL 2>/dev/null || true
 
-# Sound server under our runtime folder.
+# Sound server under our runtime folder: PulseAudio, or with ZORV_SOUND_SERVER=pipewire PipeWire
+# and its pulse server (wireplumber as session manager). Both are reached through PULSE_SERVER
+# and get the same devices (sound-devices.sh).
 export PULSE_RUNTIME_PATH="$root/run/pulse" PULSE_STATE_PATH="$root/pulse-state"
 mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
-sed "s|@SOCKET@|$PULSE_RUNTIME_PATH/native|" "$here/pulse.pa" >"$root/pulse.pa"
-pulseaudio -n -F "$root/pulse.pa" --daemonize=yes --exit-idle-time=-1 --system=false \
-  --use-pid-file=yes --log-target=file:"$root/pulse.log" 2>/dev/null || echo "warning: pulseaudio did not start" >&2
+case "${ZORV_SOUND_SERVER:-pulseaudio}" in
+  pulseaudio)
+    pulseaudio -n -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
+      --daemonize=yes --exit-idle-time=-1 --system=false --use-pid-file=yes \
+      --log-target=file:"$root/pulse.log" 2>/dev/null || echo "warning: pulseaudio did not start" >&2
+    ;;
+  pipewire)
+    pipewire >"$root/pipewire.log" 2>&1 & pids+=($!)
+    wireplumber >"$root/wireplumber.log" 2>&1 & pids+=($!)
+    pipewire-pulse >"$root/pipewire-pulse.log" 2>&1 & pids+=($!)
+    ;;
+  *)
+    echo "ZORV_SOUND_SERVER must be pulseaudio or pipewire, not ${ZORV_SOUND_SERVER}" >&2
+    exit 2
+    ;;
+esac
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+"$here/sound-devices.sh" || echo "warning: the test sound devices are not all there" >&2
 # Null sinks render far ahead while nobody records them; a low-latency recorder on each
 # monitor keeps them in real time, so a new capture gets sound at once.
 for sink in $(pactl list short sinks 2>/dev/null | cut -f2); do

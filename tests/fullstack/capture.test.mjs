@@ -1,5 +1,6 @@
-// Capture in the real program on the test session's sound server: speech played into the
-// default sink (or the virtual microphone) reaches the page as level, speech and segment events.
+// Capture in the real program on the test session's sound server (PulseAudio or PipeWire's pulse
+// server): speech played into the default sink (or the virtual microphone) reaches the page as
+// level, speech and segment events.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -20,8 +21,16 @@ before(async () => {
 });
 after(async () => {
   await app?.close();
-  execFileSync("pactl", ["set-default-sink", "speakers"]);
+  await setDefaultSink("speakers");
 });
+
+// Sets the default sink and waits until the sound server reports it.
+async function setDefaultSink(name) {
+  execFileSync("pactl", ["set-default-sink", name]);
+  for (let i = 0; i < 100 && execFileSync("pactl", ["get-default-sink"]).toString().trim() !== name; i++) {
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
 
 // Subscribes to the five events in the page and keeps what arrives.
 function recordEvents() {
@@ -99,9 +108,10 @@ test("a change of the default output device is noticed", async () => {
   await app.invoke("start_capture", { options: null });
   assert.equal(await app.invoke("capture_device_changed"), false);
   execFileSync("pactl", ["set-default-sink", "speakers_alt"]);
-  assert.equal(await app.invoke("capture_device_changed"), true);
+  // PipeWire applies a new default a moment after pactl returns.
+  assert.equal(await app.waitFor(() => window.__ZORV__.invoke("capture_device_changed"), { timeout: 2000, interval: 20 }), true);
   await app.invoke("stop_capture");
-  execFileSync("pactl", ["set-default-sink", "speakers"]);
+  await setDefaultSink("speakers");
 });
 
 test("the user's own voice from the microphone", async () => {

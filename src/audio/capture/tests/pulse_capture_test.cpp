@@ -1,6 +1,8 @@
-// Against the test session's PulseAudio daemon (tests/env/pulse.pa): "speakers" is the default sink
-// (48 kHz stereo, "Test_Speakers"), "speakers_alt" a second sink, and "virtual_mic" (48 kHz mono,
-// "Test_Microphone") the default source, fed through the "mic_feed" sink.
+// Against the test session's sound server, PulseAudio or PipeWire's pulse server
+// (tests/env/sound-devices.sh): "speakers" is the default sink (48 kHz stereo, "Test_Speakers"),
+// "speakers_alt" a second sink, and "virtual_mic" (48 kHz mono, "Test_Microphone") the default
+// source, fed through the "mic_feed" sink. A new default takes effect a moment after pactl returns
+// on PipeWire, so the tests wait for it rather than read once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,11 +101,17 @@ bool wait_until(Predicate ready, std::chrono::milliseconds limit) {
   return true;
 }
 
+// Sets the default sink or source ("sink" / "source") and waits until the server reports it.
+bool set_default(const std::string& kind, const std::string& name) {
+  if (run("pactl set-default-" + kind + " " + name) != 0) return false;
+  return wait_until([&] { return output_of("pactl get-default-" + kind) == name + "\n"; }, 2s);
+}
+
 class PulseCaptureTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    run("pactl set-default-sink speakers");
-    run("pactl set-default-source virtual_mic");
+    EXPECT_TRUE(set_default("sink", "speakers"));
+    EXPECT_TRUE(set_default("source", "virtual_mic"));
   }
 
   std::shared_ptr<PulseDeviceLibrary> library_ = std::make_shared<PulseDeviceLibrary>();
@@ -126,7 +134,7 @@ TEST_F(PulseCaptureTest, DefaultDevicesAreTheSinkMonitorAndTheSource) {
 
 TEST_F(PulseCaptureTest, MonitorAsDefaultSourceIsNoMicrophone) {
   // What the server does when there is no microphone: the default source is a sink's monitor.
-  ASSERT_EQ(run("pactl set-default-source speakers.monitor"), 0);
+  ASSERT_TRUE(set_default("source", "speakers.monitor"));
   EXPECT_EQ(library_->default_input_device(), nullptr);
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{true, true}, std::make_shared<RecordingSink>());
@@ -207,7 +215,7 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
   }, 5s));
 
   ASSERT_EQ(run("pactl set-default-sink speakers_alt"), 0);
-  EXPECT_TRUE(controller.device_changed());
+  EXPECT_TRUE(wait_until([&] { return controller.device_changed(); }, 2s));
 
   ASSERT_TRUE(controller.stop().ok());
   EXPECT_FALSE(controller.is_capturing());
@@ -224,7 +232,7 @@ TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
   const std::string module = output_of(
       "pactl load-module module-null-sink sink_name=doomed sink_properties=device.description=Doomed_Sink");
   ASSERT_FALSE(module.empty());
-  ASSERT_EQ(run("pactl set-default-sink doomed"), 0);
+  ASSERT_TRUE(set_default("sink", "doomed"));
   auto sink = std::make_shared<RecordingSink>();
   CaptureController controller(library_, std::make_shared<FixedDetectorFactory>(0.0f));
   CommandResult started = controller.start(CaptureOptions{}, sink);
