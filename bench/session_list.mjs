@@ -1,5 +1,5 @@
 // session_list as the page calls it, with 10, 100 and 200 stored conversations (the store keeps
-// 200) of about 40 KB each, a 30-minute interview's worth of transcript, questions and answers:
+// 200) of about 35 KB each: 120 transcript entries, 20 questions with their answers:
 //   tests/env/with-test-env.sh node bench/session_list.mjs [calls]
 // Times, in the page, the call from invoke to the parsed list of records: the native side reads
 // the folder, the reply crosses the bridge, the page parses each record.
