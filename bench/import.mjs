@@ -17,7 +17,7 @@ const GOOGLE = {
 
 if (kind === "google") {
   for (const [name, [label, unit, value]] of Object.entries(GOOGLE)) {
-    const runs = report.benchmarks.filter((b) => b.run_name === name && b.run_type === "iteration");
+    const runs = report.benchmarks.filter((b) => b.run_name.split("/")[0] === name && b.run_type === "iteration");
     if (runs.length) figure(label, unit, runs.map(value));
   }
 } else if (kind === "vitest") {

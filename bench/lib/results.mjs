@@ -47,8 +47,9 @@ export function printFigures(rows) {
       median: `${round(r.median)} ${r.unit}`,
       "min-max": `${round(r.min)}-${round(r.max)}`,
       runs: r.runs,
-      ...(r.anchor !== undefined ? { "bare window": `${round(r.anchor)} ${r.unit}`, ratio: `${round(r.ratio)}x` } : {}),
-      ...(r.goal ? { goal: r.goal } : {}),
+      "bare window": r.anchor !== undefined ? `${round(r.anchor)} ${r.unit}` : "",
+      ratio: r.ratio !== undefined ? `${round(r.ratio)}x` : "",
+      goal: r.goal ?? "",
     })),
   );
 }

@@ -1,5 +1,5 @@
 // The real program set up for live listening against a fake Groq, shared by the listening
-// test and the latency benchmark.
+// test and the benchmarks of bench/.
 //
 // The program's deployment settings point the Groq provider at the fake server; the page's
 // settings ("settings.json" in the data folder, key "settings") choose Groq for transcription

@@ -60,7 +60,7 @@ describe("retrieval", () => {
 
 describe("first retrieval after load", () => {
   // Libraries of the same shape but other entries each time, as a fresh load would give.
-  const loads = Array.from({ length: 12 }, (_, i) => makeLibraries(10000, 100 + i));
+  const loads = Array.from({ length: 16 }, (_, i) => makeLibraries(10000, 100 + i));
   let round = 0;
   bench(
     "retrieve after load @10000",
@@ -73,7 +73,7 @@ describe("first retrieval after load", () => {
 
   // An edit: the store hands out a new copy of the whole list with one answer changed.
   const base = makeLibraries(10000, 7);
-  const edits = Array.from({ length: 12 }, (_, i) => {
+  const edits = Array.from({ length: 16 }, (_, i) => {
     base[0].entries[0] = { ...base[0].entries[0], answer: `edit ${i}` };
     return normalizeLibraries(base);
   });
