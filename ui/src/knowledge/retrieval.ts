@@ -36,9 +36,13 @@ export function retrieveKnowledge(
   if (queryTerms.length === 0 || n === 0) return [];
 
   // Candidates are every entry of the selected libraries in stored order; `first[k]` is where
-  // library k's entries begin. Only the entries that hold a query term are visited.
+  // library k's entries begin. The sums come from the postings of the query terms alone.
   const first: number[] = [];
-  indexes.reduce((at, index) => (first.push(at), at + index.entries.length), 0);
+  let offset = 0;
+  for (const index of indexes) {
+    first.push(offset);
+    offset += index.entries.length;
+  }
   const weights = queryTerms.map((term) => {
     const d = indexes.reduce((sum, index) => sum + (index.postings.get(term)?.length ?? 0), 0);
     return Math.log(1 + (n + 1) / (d + 1));
