@@ -44,12 +44,14 @@ try {
 
   const [web] = webProcesses(app.pid);
   const samples = [];
+  // A page too busy to answer WebDriver in time leaves its node count out, not the whole run.
+  const domNodes = () => app.run(() => document.getElementsByTagName("*").length).catch(() => NaN);
   const sample = async (minute) => {
     const s = {
       minute,
       webPrivateMiB: Math.round(privateKiB(web) / 1024),
       mainPrivateMiB: Math.round(privateKiB(app.pid) / 1024),
-      domNodes: await app.run(() => document.getElementsByTagName("*").length),
+      domNodes: await domNodes(),
       answered: metricsLines(app).filter((l) => l.record.outcome === "answered").length,
     };
     samples.push(s);
@@ -69,7 +71,7 @@ try {
   await sample(minutes);
   await clickLiveToggle(app);
   await sleep(30000);
-  const stopped = { webPrivateMiB: Math.round(privateKiB(web) / 1024), domNodes: await app.run(() => document.getElementsByTagName("*").length) };
+  const stopped = { webPrivateMiB: Math.round(privateKiB(web) / 1024), domNodes: await domNodes() };
 
   const shownAt = await app.run(() => window.__shownAt);
   const turns = metricsLines(app)
