@@ -22,7 +22,7 @@ async function measure(program) {
     const page = await app.waitFor(() => {
       const paint = performance.getEntriesByName("first-contentful-paint")[0];
       return paint ? { origin: performance.timeOrigin, paint: performance.timeOrigin + paint.startTime } : null;
-    }, { interval: 20 });
+    }); // polled every 100 ms: the paint's time is the browser's own, the polls only add load
     await sleep(app.startedAt + IDLE_MS - Date.now());
     const tree = processTree(app.pid);
     const web = webProcesses(app.pid);
