@@ -130,8 +130,7 @@ describe("importing", () => {
     click(button("加入问答库"));
     expect(text("library-notice")).toBe("已加入 1 条（问题相同的已更新）。");
     expect(library(base.id).entries.find((e) => e.question === "Question number 3")?.answer).toBe("Replaced even when full");
-    // A full library rendered several times over takes jsdom seconds on a busy machine.
-  }, 30_000);
+  });
 
   it("reports text without entries and changes nothing", () => {
     const base = withEntries("", 1);
