@@ -13,10 +13,10 @@ pactl load-module module-null-sink sink_name=speakers_alt rate=44100 channels=2 
 pactl load-module module-null-sink sink_name=mic_feed rate=48000 channels=1 sink_properties=device.description=Mic_Feed >/dev/null
 pactl load-module module-remap-source source_name=virtual_mic master=mic_feed.monitor channels=1 \
   source_properties=device.description=Test_Microphone >/dev/null
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   pactl set-default-sink speakers 2>/dev/null && pactl set-default-source virtual_mic 2>/dev/null &&
     [[ "$(pactl get-default-sink)" == speakers && "$(pactl get-default-source)" == virtual_mic ]] && exit 0
-  sleep 0.05
+  sleep 0.1
 done
 echo "the default devices did not become speakers and virtual_mic" >&2
 exit 1

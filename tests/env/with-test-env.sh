@@ -65,6 +65,8 @@ case "${ZORV_SOUND_SERVER:-pulseaudio}" in
     ;;
   pipewire)
     pipewire >"$root/pipewire.log" 2>&1 & pids+=($!)
+    # Its clients give up at once when the daemon's socket is not there yet.
+    for _ in $(seq 100); do [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] && break; sleep 0.05; done
     wireplumber >"$root/wireplumber.log" 2>&1 & pids+=($!)
     pipewire-pulse >"$root/pipewire-pulse.log" 2>&1 & pids+=($!)
     ;;
@@ -73,8 +75,11 @@ case "${ZORV_SOUND_SERVER:-pulseaudio}" in
     exit 2
     ;;
 esac
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-"$here/sound-devices.sh" || echo "warning: the test sound devices are not all there" >&2
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+if ! "$here/sound-devices.sh"; then
+  echo "warning: the test sound devices are not all there; the sound server's log:" >&2
+  tail -n 20 "$root"/pulse.log "$root"/pipewire*.log "$root"/wireplumber.log 2>/dev/null >&2
+fi
 # Null sinks render far ahead while nobody records them; a low-latency recorder on each
 # monitor keeps them in real time, so a new capture gets sound at once.
 for sink in $(pactl list short sinks 2>/dev/null | cut -f2); do
