@@ -9,21 +9,21 @@
 //   commit:       end of speech -> the turn committed (t4)
 //   first token:  end of speech -> the first answer text visible in the page (t5)
 // With automatic answers on, the answer starts speculatively when the transcript arrives.
-import { QUESTION, fakeProvider, openListeningApp, clickLiveToggle, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
-import { FLOOR_MS, LATENCY, VERDICT, interviewSettings, spokenQuestion, startListening } from "./lib/live.mjs";
+import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
+import { FLOOR_MS, LATENCY, listen, spokenQuestion } from "./lib/live.mjs";
 import { figure, printFigures, sleep } from "./lib/results.mjs";
 
 const turns = Number(process.argv[2] ?? 8);
 
 const server = await fakeProvider({
   transcripts: () => QUESTION,
-  verdict: VERDICT,
+  verdict: QUESTION_VERDICT,
   latency: LATENCY,
 });
 let app;
 try {
   app = await openListeningApp({ server, settings: interviewSettings() });
-  await startListening(app, clickLiveToggle);
+  await listen(app);
   const wav = spokenQuestion();
 
   const answered = () => metricsLines(app).map((l) => l.record).filter((m) => m.outcome === "answered" && m.t5);

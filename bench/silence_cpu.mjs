@@ -2,8 +2,8 @@
 // and the microphone), nothing said: % of one core used by the main process and by the web
 // content process, over a few 10 s windows after capture has settled:
 //   tests/env/with-test-env.sh node bench/silence_cpu.mjs [windows]
-import { fakeProvider, openListeningApp, clickLiveToggle } from "../tests/fullstack/listening_app.mjs";
-import { interviewSettings, startListening } from "./lib/live.mjs";
+import { fakeProvider, interviewSettings, openListeningApp } from "../tests/fullstack/listening_app.mjs";
+import { listen } from "./lib/live.mjs";
 import { cpuSeconds, webProcesses } from "./lib/proc.mjs";
 import { figure, printFigures, sleep } from "./lib/results.mjs";
 
@@ -14,7 +14,7 @@ const server = await fakeProvider({ transcripts: [], verdict: { is_question: fal
 let app;
 try {
   app = await openListeningApp({ server, settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1 }) });
-  await startListening(app, clickLiveToggle);
+  await listen(app);
   const both = await app.run(() => document.querySelector('[data-testid="live-device"]')?.textContent ?? "");
   if (!/self:/.test(both)) throw new Error(`the microphone is not captured: ${both}`);
   await sleep(3500);

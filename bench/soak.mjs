@@ -4,42 +4,48 @@
 // Every minute it prints the web content process's private memory (pages no other process
 // shares), the main process's, and the page's DOM node count; at the end, the delay between an
 // answer being revealed (its first text visible to the page, the metrics line's t5) and that text
-// painted on screen (a MutationObserver in the page, then the next animation frame), for the
-// first and the last 10 turns, and what remains 30 s after listening stopped.
-import { QUESTION, fakeProvider, openListeningApp, clickLiveToggle, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
-import { LATENCY, VERDICT, interviewSettings, spokenQuestion, startListening } from "./lib/live.mjs";
+// painted (a MutationObserver in the page sees the answer's numbered first line, then the next
+// animation frame), for the first and the last 10 turns, and what remains 30 s after listening
+// stopped.
+import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, play, metricsLines, stopListening } from "../tests/fullstack/listening_app.mjs";
+import { LATENCY, listen, spokenQuestion } from "./lib/live.mjs";
 import { privateKiB, webProcesses } from "./lib/proc.mjs";
 import { figure, median, printFigures, sleep } from "./lib/results.mjs";
 
 const minutes = Number(process.argv[2] ?? 30);
 const EVERY_MS = 15000;
-const ANSWER = Array.from({ length: 8 }, (_, i) => `- Point ${i + 1}: I kept the release on time by cutting scope early`).join("\n");
+// Each answer request gets its own number in its first line, so the page shows which one it is.
+const answer = (request) =>
+  Array.from({ length: 8 }, (_, i) => `- ${i ? `Point ${i + 1}` : `Answer ${request}`}: I kept the release on time by cutting scope early`).join("\n");
 
 const server = await fakeProvider({
   transcripts: () => QUESTION,
-  verdict: VERDICT,
-  answer: ANSWER,
+  verdict: QUESTION_VERDICT,
+  answer,
   latency: LATENCY,
 });
 let app;
 try {
   app = await openListeningApp({ server, settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1 }) });
-  // When each turn's answer text first reaches the screen.
+  // When each answer's first line was first painted, by answer request number.
   await app.run(() => {
-    window.__shownAt = {};
+    window.__paintedAt = {};
+    const seen = (text) => {
+      for (const [, n] of text.matchAll(/Answer (\d+):/g)) {
+        if (n in window.__paintedAt) continue;
+        window.__paintedAt[n] = 0;
+        requestAnimationFrame(() => (window.__paintedAt[n] = Date.now()));
+      }
+    };
     new MutationObserver((records) => {
       for (const record of records) {
-        const node = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
-        const answer = node?.closest?.('[data-testid="answer"]');
-        const turn = answer?.dataset.turnId;
-        if (!turn || turn in window.__shownAt || answer.textContent.trim() === "") continue;
-        window.__shownAt[turn] = 0;
-        requestAnimationFrame(() => (window.__shownAt[turn] = Date.now()));
+        if (record.type === "characterData") seen(record.target.data);
+        else for (const node of record.addedNodes) seen(node.textContent ?? "");
       }
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
     return true;
   });
-  await startListening(app, clickLiveToggle);
+  await listen(app);
   const wav = spokenQuestion();
 
   const [web] = webProcesses(app.pid);
@@ -69,16 +75,19 @@ try {
   }
   await sleep(5000);
   await sample(minutes);
-  await clickLiveToggle(app);
+  await stopListening(app);
   await sleep(30000);
   const stopped = { webPrivateMiB: Math.round(privateKiB(web) / 1024), domNodes: await domNodes() };
 
-  const shownAt = await app.run(() => window.__shownAt);
+  // A turn's answer is the first one painted after its reveal: questions come 15 s apart and
+  // speculative answers that were never revealed are never shown.
+  const painted = Object.values(await app.run(() => window.__paintedAt)).filter((t) => t > 0).sort((a, b) => a - b);
   const turns = metricsLines(app)
     .map((l) => l.record)
-    .filter((m) => m.outcome === "answered" && m.t5 && shownAt[m.turnId] > 0)
-    .sort((a, b) => a.turnId - b.turnId)
-    .map((m) => shownAt[m.turnId] - m.t5);
+    .filter((m) => m.outcome === "answered" && m.t5)
+    .sort((a, b) => a.t5 - b.t5)
+    .map((m) => (painted.find((t) => t >= m.t5) ?? NaN) - m.t5)
+    .filter((delay) => delay < EVERY_MS);
   const first = turns.slice(0, 10);
   const last = turns.slice(-10);
   // Growth after the first 10 minutes (or the first third of a shorter run).

@@ -1,29 +1,15 @@
-// The live-loop set-up shared by the latency and soak benchmarks: fixed provider latencies, the
-// page settings of an interview with automatic answers, and the spoken question as a WAV file.
+// The live-loop set-up shared by the latency, silence and soak benchmarks: fixed provider
+// latencies, the spoken question as a WAV file, and starting to listen.
 import { execFileSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { QUESTION, speak } from "../../tests/fullstack/listening_app.mjs";
+import { QUESTION, speak, startListening, isListening } from "../../tests/fullstack/listening_app.mjs";
 
 export const LATENCY = { transcriptionMs: 300, classifierMs: 250, firstTokenMs: 300, pieceMs: 100 };
 
 // Silence that closes a segment (10 frames of 32 ms), transcription, first token, and the one
 // more piece an English question's answer is held back for while its language is checked.
 export const FLOOR_MS = 320 + LATENCY.transcriptionMs + LATENCY.firstTokenMs + LATENCY.pieceMs;
-
-export const VERDICT = { is_question: true, complete: true, type: "behavioral", question: QUESTION, topic: "strengths", language: "en" };
-
-export const interviewSettings = (extra = {}) => ({
-  provider: "groq",
-  model: "qwen/qwen3.8-27b",
-  mode: "interview",
-  whisperProvider: "groq",
-  whisperLanguage: "en",
-  autoAsk: true,
-  recordSelf: false,
-  language: "en",
-  ...extra,
-});
 
 /** The question spoken by espeak-ng without trailing silence, so paplay's exit is its end. */
 export function spokenQuestion() {
@@ -35,8 +21,12 @@ export function spokenQuestion() {
 }
 
 /** Starts listening and waits until capture runs and has settled. */
-export async function startListening(app, clickLiveToggle) {
-  await clickLiveToggle(app);
-  await app.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+export async function listen(app) {
+  await startListening(app);
+  const until = Date.now() + 10000;
+  while (!(await isListening(app))) {
+    if (Date.now() > until) throw new Error("listening did not start");
+    await new Promise((r) => setTimeout(r, 100));
+  }
   await new Promise((r) => setTimeout(r, 1500));
 }

@@ -57,15 +57,18 @@ export const classifierRequests = (server) => server.requestsTo("/openai/v1/chat
  * A fake Groq. `transcripts` answers the transcription uploads: an array read one entry per
  * received segment ("" once it runs out), or a function of the segment's index. A chat
  * completion whose system prompt is the classifier's streams `verdict` as its JSON answer; any
- * other is an answer and streams `answer` line by line. `latency` sets how long each reply takes
+ * other is an answer and streams `answer` line by line (a text, or a function of the answer
+ * request's index). `latency` sets how long each reply takes
  * (milliseconds): `transcriptionMs`, `classifierMs`, and for answers `firstTokenMs` to the first
  * line and `pieceMs` between lines.
  */
 export async function fakeProvider({ transcripts, verdict, answer = ANSWER, latency = {} }) {
   const { transcriptionMs = 0, classifierMs = 0, firstTokenMs = 100, pieceMs = 100 } = latency;
   const transcriptFor = typeof transcripts === "function" ? transcripts : (i) => transcripts[i] ?? "";
+  const answerFor = typeof answer === "function" ? answer : () => answer;
   const server = await startFakeServer();
   let segments = 0;
+  let answers = 0;
   server.on("POST", "/openai/v1/audio/transcriptions", async (req, res) => {
     const text = transcriptFor(segments);
     segments += 1;
@@ -74,7 +77,7 @@ export async function fakeProvider({ transcripts, verdict, answer = ANSWER, late
   });
   server.on("POST", "/openai/v1/chat/completions", async (req, res) => {
     const classifier = isClassifierRequest(req);
-    const pieces = classifier ? [JSON.stringify(verdict)] : answer.split(/(?<=\n)/);
+    const pieces = classifier ? [JSON.stringify(verdict)] : answerFor(answers++).split(/(?<=\n)/);
     // sendSse waits `delayMs` before every event, the first one included.
     const delayMs = classifier ? 0 : pieceMs;
     await sleep(classifier ? classifierMs : Math.max(0, firstTokenMs - delayMs));
