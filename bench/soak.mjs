@@ -90,14 +90,20 @@ try {
     .filter((delay) => delay < EVERY_MS);
   const first = turns.slice(0, 10);
   const last = turns.slice(-10);
-  // Growth after the first 10 minutes (or the first third of a shorter run).
+  // Growth after the first 10 minutes (or the first third of a shorter run): the slope of a
+  // least-squares line through the minute samples, which the garbage collector's swings move less
+  // than a difference of two samples.
   const from = samples.find((s) => s.minute >= Math.min(10, minutes / 3)) ?? samples[0];
   const end = samples.at(-1);
-  const hours = (end.minute - from.minute) / 60;
+  const tail = samples.filter((s) => s.minute >= from.minute);
+  const mean = (f) => tail.reduce((sum, s) => sum + f(s), 0) / tail.length;
+  const [mx, my] = [mean((s) => s.minute), mean((s) => s.webPrivateMiB)];
+  const slopePerMinute =
+    mean((s) => (s.minute - mx) * (s.webPrivateMiB - my)) / mean((s) => (s.minute - mx) ** 2);
   console.log(`questions played ${played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
   printFigures([
     figure("soak: web process private memory at the end", "MiB", [end.webPrivateMiB]),
-    figure(`soak: web private growth after minute ${from.minute}`, "MiB/h", [hours > 0 ? (end.webPrivateMiB - from.webPrivateMiB) / hours : NaN], { goal: "<= 20" }),
+    figure(`soak: web private growth after minute ${from.minute}`, "MiB/h", [tail.length > 1 ? slopePerMinute * 60 : NaN], { goal: "<= 20" }),
     figure("soak: DOM nodes per answered turn", "nodes", [(end.domNodes - samples[0].domNodes) / Math.max(1, end.answered)]),
     figure("soak: reveal -> on screen, first 10 turns", "ms", first),
     figure("soak: reveal -> on screen, last 10 turns", "ms", last, { goal: `<= 1.2x first 10 (${Math.round(1.2 * median(first))})` }),
