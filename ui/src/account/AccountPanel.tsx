@@ -135,7 +135,7 @@ export function AccountPanel({ usingCloud, onSwitchToCloud, deps = defaultAccoun
                 data-testid="account-delete-confirm-button"
                 disabled={busy}
                 onClick={() => void deleteNow()}
-                className="rounded-lg bg-red-500 px-3 py-1.5 text-xs font-medium text-white disabled:opacity-50"
+                className="rounded-lg bg-red-600 px-3 py-1.5 text-xs font-medium text-white disabled:opacity-50"
               >
                 {bilingual_text("确认删除", "Delete")}
               </button>

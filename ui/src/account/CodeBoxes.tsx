@@ -36,7 +36,7 @@ export function CodeBoxes({ boxes, disabled, invalid, refs, onEnter, onKeyDown }
           onKeyDown={(event) => onKeyDown(index, event)}
           onFocus={(event) => event.target.select()}
           className={
-            "h-12 w-10 rounded-lg border bg-fg/5 text-center font-mono text-xl text-neutral-50 outline-none " +
+            "h-12 w-10 rounded-lg border bg-fg/5 text-center font-mono text-xl text-neutral-50 " +
             "focus:border-accent disabled:opacity-50 " +
             (invalid ? "border-red-400" : "border-fg/15")
           }

@@ -32,7 +32,7 @@ export function EmailStep({ email, busy, error, inputRef, onEmailChange, onSubmi
         placeholder="you@example.com"
         value={email}
         onChange={(event) => onEmailChange(event.target.value)}
-        className="rounded-lg border border-fg/15 bg-fg/5 px-3 py-2 text-sm text-neutral-50 outline-none focus:border-accent"
+        className="rounded-lg border border-fg/15 bg-fg/5 px-3 py-2 text-sm text-neutral-50 focus:border-accent"
       />
       {error && (
         <p data-testid="signin-error" className="text-xs text-red-400">

@@ -223,7 +223,7 @@ export function SignInDialog({
     <>
       <div
         data-testid="signin-backdrop"
-        className="fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm"
+        className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
         onClick={(event) => {
           if (event.target === event.currentTarget) close();
         }}

@@ -77,7 +77,7 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
   return (
     <div
       data-testid="feedback-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm"
+      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
@@ -136,7 +136,7 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
                 "遇到了什么问题，或者希望增加什么功能？出错时请写下当时在做什么。",
                 "What went wrong, or what would you like added? For errors, describe what you were doing.",
               )}
-              className="hud-scroll w-full resize-none rounded-lg bg-inset p-2 text-sm text-neutral-100 outline-none placeholder:text-neutral-500"
+              className="hud-scroll w-full resize-none rounded-lg bg-inset p-2 text-sm text-neutral-100 placeholder:text-neutral-500"
             />
             <div className="flex justify-between gap-3 text-xs text-neutral-500">
               <span data-testid="feedback-via">

@@ -106,7 +106,7 @@ export function HistoryPanel(props: HistoryPanelProps) {
           <>
             <motion.div
               key="history-backdrop"
-              className="fixed inset-0 z-30 bg-black/40 md:hidden"
+              className="fixed inset-0 z-30 bg-scrim/40 md:hidden"
               data-testid="history-backdrop"
               initial={{ opacity: 0 }}
               animate={{ opacity: 1 }}

@@ -225,7 +225,7 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
   };
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center p-4" data-testid="progress-dialog">
-      <div className="absolute inset-0 bg-black/50" data-testid="progress-backdrop" onClick={onClose} />
+      <div className="absolute inset-0 bg-scrim/50" data-testid="progress-backdrop" onClick={onClose} />
       <div
         role="dialog"
         aria-modal="true"

@@ -10,7 +10,7 @@ export interface EntryEditorProps {
 }
 
 const fieldClass =
-  "w-full rounded-lg border border-fg/10 bg-inset px-3 py-2 text-sm text-neutral-100 outline-none placeholder:text-neutral-500 focus:border-accent/60";
+  "w-full rounded-lg border border-fg/10 bg-inset px-3 py-2 text-sm text-neutral-100 placeholder:text-neutral-500 focus:border-accent/60";
 
 /** The form for one question with its prepared answer and keywords. */
 export function EntryEditor({ entry, onSave, onCancel }: EntryEditorProps) {

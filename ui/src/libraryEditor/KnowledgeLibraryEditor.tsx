@@ -42,7 +42,7 @@ export function KnowledgeLibraryEditor({ show, onClose, initialBaseId }: Knowled
   return (
     <div
       data-testid="library-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm"
+      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}

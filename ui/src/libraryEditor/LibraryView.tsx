@@ -130,7 +130,7 @@ export function LibraryView({ library, state, update }: LibraryViewProps) {
           maxLength={KNOWLEDGE_LIMITS.name}
           onChange={(event) => renameLibrary(library.id, event.target.value)}
           placeholder={bilingual_text("问答库名称，如「嵌入式固件」", 'Track name, e.g. "Embedded firmware"')}
-          className="min-w-0 flex-1 rounded-lg border border-fg/10 bg-inset px-3 py-1.5 text-sm text-neutral-100 outline-none placeholder:text-neutral-500 focus:border-accent/60"
+          className="min-w-0 flex-1 rounded-lg border border-fg/10 bg-inset px-3 py-1.5 text-sm text-neutral-100 placeholder:text-neutral-500 focus:border-accent/60"
         />
         <button
           type="button"
@@ -234,7 +234,7 @@ export function LibraryView({ library, state, update }: LibraryViewProps) {
             value={search}
             onChange={(event) => update({ search: event.target.value })}
             placeholder={bilingual_text("搜索问题、回答、关键词", "Search questions, answers, keywords")}
-            className="w-full rounded-lg border border-fg/10 bg-inset py-1.5 pr-3 pl-8 text-sm text-neutral-100 outline-none placeholder:text-neutral-500 focus:border-accent/60"
+            className="w-full rounded-lg border border-fg/10 bg-inset py-1.5 pr-3 pl-8 text-sm text-neutral-100 placeholder:text-neutral-500 focus:border-accent/60"
           />
         </div>
       )}

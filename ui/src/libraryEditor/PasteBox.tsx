@@ -34,7 +34,7 @@ export function PasteBox({ text, onChange, onCancel, onSubmit }: PasteBoxProps) 
         value={text}
         onChange={(event) => onChange(event.target.value)}
         placeholder={FORMAT_EXAMPLE}
-        className="hud-scroll w-full resize-y rounded-lg border border-fg/10 bg-inset p-3 font-mono text-xs text-neutral-100 outline-none placeholder:text-neutral-500 focus:border-accent/60"
+        className="hud-scroll w-full resize-y rounded-lg border border-fg/10 bg-inset p-3 font-mono text-xs text-neutral-100 placeholder:text-neutral-500 focus:border-accent/60"
       />
       <div className="flex justify-end gap-2">
         <button

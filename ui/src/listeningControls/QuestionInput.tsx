@@ -89,7 +89,7 @@ export function QuestionInput({
           onChange={(event) => onChange(event.target.value)}
           onKeyDown={onKeyDown}
           onPaste={onPaste}
-          className="hud-scroll max-h-[200px] min-h-0 flex-1 resize-none overflow-y-auto bg-transparent text-sm text-neutral-100 outline-none placeholder:text-neutral-500 disabled:opacity-50"
+          className="hud-scroll max-h-[200px] min-h-0 flex-1 resize-none overflow-y-auto bg-transparent text-sm text-neutral-100 placeholder:text-neutral-500 disabled:opacity-50"
         />
         {isLoading && onStop ? (
           <button

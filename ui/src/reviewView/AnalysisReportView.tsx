@@ -8,7 +8,7 @@ const heading = "mt-5 mb-2 text-sm font-semibold";
 function TextList({ title, items }: { title: string; items: readonly string[] }) {
   return (
     <div>
-      <div className="text-xs font-semibold text-gray-500">{title}</div>
+      <div className="text-xs font-semibold text-neutral-500">{title}</div>
       <ul className="list-disc pl-5">
         {items.map((s, i) => (
           <li key={i}>{s}</li>
@@ -21,7 +21,7 @@ function TextList({ title, items }: { title: string; items: readonly string[] })
 function Difficulty({ level }: { level: number }) {
   const label = difficultyLabel(level);
   return (
-    <span className="inline-flex items-center gap-1 text-xs text-gray-500" title={bilingual_text("难度：", "Difficulty: ") + label}>
+    <span className="inline-flex items-center gap-1 text-xs text-neutral-500" title={bilingual_text("难度：", "Difficulty: ") + label}>
       {[1, 2, 3].map((n) => (
         <span
           key={n}
@@ -69,7 +69,7 @@ function QuestionCard({ q }: { q: AnalyzedQuestion }) {
           )}
         </div>
       ) : (
-        <p className="text-gray-500">
+        <p className="text-neutral-500">
           {bilingual_text("这一题未能分析，可以稍后重新生成。", "This question couldn’t be analyzed; try regenerating later.")}
         </p>
       )}
@@ -82,7 +82,7 @@ function JdBox({ title, items, highlight }: { title: string; items: readonly str
     <div className={`flex-1 rounded border p-2 ${highlight ? "border-amber-500/50 bg-amber-500/10" : "border-gray-500/30"}`}>
       <div className="text-xs font-semibold">{title}</div>
       {items.length === 0 ? (
-        <p className="text-gray-500">{bilingual_text("无", "None")}</p>
+        <p className="text-neutral-500">{bilingual_text("无", "None")}</p>
       ) : (
         <ul className="list-disc pl-5">
           {items.map((s, i) => (
@@ -103,13 +103,13 @@ export function AnalysisReportView({ report, conversation }: { report: AnalysisR
   const { summary } = report;
   return (
     <div data-testid="analysis-report" className="text-sm">
-      <div data-testid="basic-notice" className="rounded bg-gray-500/10 p-2 text-xs text-gray-500">
+      <div data-testid="basic-notice" className="rounded bg-gray-500/10 p-2 text-xs text-neutral-500">
         {bilingual_text(
           "简版报告：没有录入你的实际回答，所以不打分，只分析这场面试考了什么、下一轮怎么准备。",
           "Basic report: your answers weren’t recorded, so there’s no score — just what this interview tested and how to prepare for the next round.",
         )}
         {newer > 0 && (
-          <span data-testid="newer-questions" className="text-amber-500">
+          <span data-testid="newer-questions" className="text-amber-400">
             {" "}
             {bilingual_text(
               `报告生成后又新增了 ${newer} 个问题，可以重新生成。`,
@@ -173,7 +173,7 @@ export function AnalysisReportView({ report, conversation }: { report: AnalysisR
       <ul className="space-y-1">
         {summary.prepList.map((s, i) => (
           <li key={i} className="flex items-start gap-2">
-            <Check size={14} className="mt-0.5 shrink-0 text-emerald-500" />
+            <Check size={14} className="mt-0.5 shrink-0 text-emerald-400" />
             <span>{s}</span>
           </li>
         ))}

@@ -5,7 +5,7 @@ export function QuoteLine({ quote, origin }: { quote: EvidenceQuote; origin: num
   return (
     <div className="text-xs leading-relaxed">
       <span>“{quote.quote}”</span>{" "}
-      <span className="text-gray-500">
+      <span className="text-neutral-500">
         Q{quote.questionIndex} · {formatOffset(quote.ts, origin)}
       </span>
     </div>

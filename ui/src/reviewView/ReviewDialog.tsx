@@ -65,7 +65,7 @@ function Intro({ scored, provider, noMaterial, onGenerate }: { scored: boolean; 
               "Scores your actual answers on five fixed dimensions (out of 100), points out the single biggest issue and how to fix it, and suggests a better answer for each question. Every finding quotes your own words.",
             )}
           </p>
-          <p className="text-gray-500">
+          <p className="text-neutral-500">
             {bilingual_text(
               `使用当前的 AI 提供商（${label}），大约需要 30～60 秒。`,
               `Uses your current AI provider (${label}); takes about 30–60 seconds.`,
@@ -82,14 +82,14 @@ function Intro({ scored, provider, noMaterial, onGenerate }: { scored: boolean; 
               "Based on the questions, your resume and the JD, analyzes what was tested, the key points and likely follow-ups for each question, and gives you a prep list for the next round.",
             )}
           </p>
-          <p className="text-gray-500">
+          <p className="text-neutral-500">
             {bilingual_text(
               `使用当前的 AI 提供商（${label}），大约需要 20～40 秒。`,
               `Uses your current AI provider (${label}); takes about 20–40 seconds.`,
             )}
           </p>
           {noMaterial && (
-            <p data-testid="no-material" className="text-amber-500">
+            <p data-testid="no-material" className="text-amber-400">
               {bilingual_text(
                 "还没有填写简历和 JD（设置 → 求职档案），复盘无法给出「可引用的经历」和 JD 对照。",
                 "No resume or JD yet (Settings → Interview profile), so the report can’t suggest experience to cite or compare against the JD.",
@@ -189,7 +189,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
       role="tab"
       data-testid={`tab-${value}`}
       aria-selected={tab === value}
-      className={tab === value ? "font-semibold underline" : "text-gray-500"}
+      className={tab === value ? "font-semibold underline" : "text-neutral-500"}
       onClick={() => setTab(value)}
     >
       {label}
@@ -197,7 +197,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
   );
 
   return (
-    <div data-testid="review-backdrop" className="fixed inset-0 z-[1000] flex items-center justify-center bg-black/50" onClick={onClose}>
+    <div data-testid="review-backdrop" className="fixed inset-0 z-[1000] flex items-center justify-center bg-scrim/50" onClick={onClose}>
       <div
         role="dialog"
         aria-modal="true"
@@ -211,7 +211,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
             <h2 data-testid="review-title" className="text-base font-semibold">
               {title}
             </h2>
-            <div data-testid="review-subtitle" className="text-xs text-gray-500">
+            <div data-testid="review-subtitle" className="text-xs text-neutral-500">
               {subtitle}
             </div>
             {withAnswers && (
@@ -228,7 +228,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
         <div className="hud-scroll flex-1 overflow-y-auto p-4">
           {body}
           {state.status === "error" && (
-            <p data-testid="review-error" className="mt-3 text-sm text-red-500">
+            <p data-testid="review-error" className="mt-3 text-sm text-red-400">
               {state.message}
             </p>
           )}

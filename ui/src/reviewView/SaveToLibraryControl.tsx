@@ -67,14 +67,14 @@ export function SaveToLibraryControl({ question, answer, source }: SaveToLibrary
 
   if (phase === "saved") {
     return (
-      <span data-testid="library-saved" className="inline-flex items-center gap-1 text-xs text-emerald-500">
+      <span data-testid="library-saved" className="inline-flex items-center gap-1 text-xs text-emerald-400">
         <Check size={12} /> {bilingual_text("已存入问答库", "Saved to library")}
       </span>
     );
   }
   if (phase === "closed") {
     return (
-      <button type="button" data-testid="library-open" className="text-xs text-gray-500 hover:underline" onClick={open}>
+      <button type="button" data-testid="library-open" className="text-xs text-neutral-500 hover:underline" onClick={open}>
         {bilingual_text("存入问答库", "Save to library")}
       </button>
     );
@@ -84,7 +84,7 @@ export function SaveToLibraryControl({ question, answer, source }: SaveToLibrary
   return (
     <div data-testid="library-form" className="mt-2 space-y-2 rounded border border-gray-500/30 p-2 text-xs">
       <label className="block">
-        <span className="block text-gray-500">{bilingual_text("问答库", "Library")}</span>
+        <span className="block text-neutral-500">{bilingual_text("问答库", "Library")}</span>
         {hasLibraries ? (
           <select
             data-testid="library-select"
@@ -110,7 +110,7 @@ export function SaveToLibraryControl({ question, answer, source }: SaveToLibrary
         )}
       </label>
       <label className="block">
-        <span className="block text-gray-500">{bilingual_text("问题", "Question")}</span>
+        <span className="block text-neutral-500">{bilingual_text("问题", "Question")}</span>
         <input
           data-testid="library-question"
           className="w-full"
@@ -120,7 +120,7 @@ export function SaveToLibraryControl({ question, answer, source }: SaveToLibrary
         />
       </label>
       <label className="block">
-        <span className="block text-gray-500">{bilingual_text("回答", "Answer")}</span>
+        <span className="block text-neutral-500">{bilingual_text("回答", "Answer")}</span>
         <textarea
           data-testid="library-answer"
           className="w-full"

@@ -6,9 +6,9 @@ import { QuoteLine } from "./QuoteLine";
 import { SaveToLibraryControl } from "./SaveToLibraryControl";
 
 const BAND_CHIP: Record<ScoreBand, string> = {
-  fail: "border-red-500/60 bg-red-500/10 text-red-500",
-  borderline: "border-amber-500/60 bg-amber-500/10 text-amber-500",
-  pass: "border-emerald-500/60 bg-emerald-500/10 text-emerald-500",
+  fail: "border-red-500/60 bg-red-500/10 text-red-400",
+  borderline: "border-amber-500/60 bg-amber-500/10 text-amber-400",
+  pass: "border-emerald-500/60 bg-emerald-500/10 text-emerald-400",
   "strong-pass": "border-emerald-400/70 bg-emerald-500/25 text-emerald-300",
 };
 
@@ -19,10 +19,10 @@ function questionSum(q: ScoredQuestion): number {
 }
 
 function QuestionBody({ q }: { q: ScoredQuestion }) {
-  if (!q.answered) return <p className="text-gray-500">{bilingual_text("没有录到回答", "No answer recorded")}</p>;
+  if (!q.answered) return <p className="text-neutral-500">{bilingual_text("没有录到回答", "No answer recorded")}</p>;
   if (q.poorTranscript) {
     return (
-      <p className="text-amber-500">
+      <p className="text-amber-400">
         {bilingual_text(
           "这题的回答转写无法理解（麦克风、噪声或口音），未计分。可以在「问答记录」里查看。",
           'The transcript of this answer is unintelligible (mic, noise or accent), so it wasn’t scored. See it under "Q&A".',
@@ -30,7 +30,7 @@ function QuestionBody({ q }: { q: ScoredQuestion }) {
       </p>
     );
   }
-  if (!q.analyzed) return <p className="text-gray-500">{bilingual_text("未能评价", "Not evaluated")}</p>;
+  if (!q.analyzed) return <p className="text-neutral-500">{bilingual_text("未能评价", "Not evaluated")}</p>;
   return (
     <div className="space-y-1">
       <p>
@@ -42,7 +42,7 @@ function QuestionBody({ q }: { q: ScoredQuestion }) {
         {q.gap}
       </p>
       <div className="rounded border border-emerald-500/40 bg-emerald-500/10 p-2">
-        <div className="text-xs font-semibold text-emerald-500">{bilingual_text("更好的说法", "A better answer")}</div>
+        <div className="text-xs font-semibold text-emerald-400">{bilingual_text("更好的说法", "A better answer")}</div>
         <p className="whitespace-pre-wrap">{q.betterAnswer}</p>
       </div>
       <SaveToLibraryControl question={q.question} answer={q.betterAnswer} source="review" />
@@ -57,7 +57,7 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
   return (
     <div data-testid="scored-report" className="text-sm">
       {report.transcriptIncomplete && (
-        <div className="mb-3 rounded border border-amber-500/50 bg-amber-500/10 p-2 text-amber-500">
+        <div className="mb-3 rounded border border-amber-500/50 bg-amber-500/10 p-2 text-amber-400">
           {bilingual_text(
             "超过一半的题没有录到可用的回答（没录到，或转写成了碎片）。分数只反映能看懂的部分，不下结论。下次请确认麦克风正常、戴耳机，并在开始前的检查里把识别语言选成面试用的语言。",
             "Over half the questions have no usable recorded answer (missing, or transcribed into fragments). The score only covers what could be read, so there is no verdict. Next time, check your microphone, use headphones, and set the speech language to the interview language in the pre-start check.",
@@ -69,14 +69,14 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
           <div data-testid="overall" className="text-4xl font-bold">
             {report.overall}
           </div>
-          <div className="text-xs text-gray-500">/ 100</div>
+          <div className="text-xs text-neutral-500">/ 100</div>
         </div>
         {report.transcriptIncomplete ? (
           <div>
-            <span className="rounded border border-gray-500/50 px-2 py-0.5 text-xs text-gray-500">
+            <span className="rounded border border-gray-500/50 px-2 py-0.5 text-xs text-neutral-500">
               {bilingual_text("仅供参考", "For reference only")}
             </span>
-            <p className="mt-1 text-xs text-gray-500">
+            <p className="mt-1 text-xs text-neutral-500">
               {bilingual_text("转写不完整，不判断是否通过", "Transcript incomplete, so no pass/fail verdict")}
             </p>
           </div>
@@ -85,7 +85,7 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
             <span data-testid="band-chip" className={`rounded border px-2 py-0.5 text-xs ${BAND_CHIP[report.band]}`}>
               {band.label}
             </span>
-            <p className="mt-1 text-xs text-gray-500">{bandMeaning(report.band)}</p>
+            <p className="mt-1 text-xs text-neutral-500">{bandMeaning(report.band)}</p>
           </div>
         )}
       </div>
@@ -100,9 +100,9 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
             <li key={d.key}>
               <div className="flex items-center gap-2">
                 <span className="font-medium">{label}</span>
-                {label !== english && <span className="text-xs text-gray-500">{english}</span>}
+                {label !== english && <span className="text-xs text-neutral-500">{english}</span>}
                 {d.evidenceInsufficient && (
-                  <span className="rounded bg-amber-500/15 px-1 text-xs text-amber-500">
+                  <span className="rounded bg-amber-500/15 px-1 text-xs text-amber-400">
                     {bilingual_text("证据不足", "Insufficient evidence")}
                   </span>
                 )}
@@ -134,7 +134,7 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
 
       {report.mainIssue && (
         <div className="mt-4 rounded border border-red-500/40 bg-red-500/10 p-3">
-          <div className="text-xs font-semibold text-red-500">{bilingual_text("主要问题", "Main issue")}</div>
+          <div className="text-xs font-semibold text-red-400">{bilingual_text("主要问题", "Main issue")}</div>
           <div className="font-medium">{report.mainIssue.title}</div>
           {report.mainIssue.evidence.map((e, i) => (
             <QuoteLine key={i} quote={e} origin={origin} />
@@ -170,7 +170,7 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
               <span className="font-semibold">Q{q.index}</span>
               <span className="flex-1">{q.question}</span>
               {q.analyzed && (
-                <span className="text-xs text-gray-500">
+                <span className="text-xs text-neutral-500">
                   {questionSum(q)} / 100 · {formatOffset(q.askedAt, origin)}
                 </span>
               )}
@@ -190,7 +190,7 @@ export function ScoredReportView({ report }: { report: ScoredReport }) {
         ))}
       </ul>
 
-      <p className="mt-5 text-xs text-gray-500">
+      <p className="mt-5 text-xs text-neutral-500">
         {bilingual_text(
           `评分标准 ${report.rubric}（固定、公开）：回应问题 20、具体性与证据 25、深度与推理 25、岗位匹配 20、表达 10。每个维度的分数都附候选人原话；原话无法在转写中找到的已被剔除，没有证据的维度最高给满分的 60%。分数用于复盘参考，不代表真实面试结果。`,
           `Rubric ${report.rubric} (fixed and public): Question Addressing 20, Specificity & Evidence 25, Depth & Reasoning 25, Role Fit 20, Communication 10. Every dimension score cites the candidate’s own words; quotes not found in the transcript are dropped, and a dimension with no evidence is capped at 60%. Scores are for review only and don’t predict real interview outcomes.`,

@@ -10,7 +10,7 @@ export function TranscriptQaView({ conversation }: { conversation: Conversation 
   const origin = transcript.length > 0 ? Math.min(...transcript.map((e) => e.tsStart)) : 0;
   if (pairs.length === 0) {
     return (
-      <p data-testid="qa-empty" className="text-sm text-gray-500">
+      <p data-testid="qa-empty" className="text-sm text-neutral-500">
         {bilingual_text("这场面试没有记录到问题。", "No questions were recorded in this interview.")}
       </p>
     );
@@ -22,19 +22,19 @@ export function TranscriptQaView({ conversation }: { conversation: Conversation 
         const mine = pair.answer.filter((e) => e.source === "self").map((e) => e.text);
         return (
           <div key={pair.question.turnId} data-testid="qa-card" className="rounded border border-gray-500/30 p-3">
-            <div className="flex gap-2 text-xs text-gray-500">
+            <div className="flex gap-2 text-xs text-neutral-500">
               <span className="font-semibold">Q{i + 1}</span>
               <span>{formatOffset(pair.question.committedAt, origin)}</span>
             </div>
             <p className="font-medium">{pair.question.question}</p>
             <TranslationLine text={pair.question.question} />
             {entries.length === 0 ? (
-              <p className="mt-1 text-gray-500">{bilingual_text("没有录到回答", "No answer recorded")}</p>
+              <p className="mt-1 text-neutral-500">{bilingual_text("没有录到回答", "No answer recorded")}</p>
             ) : (
               <ul className="mt-1 space-y-1">
                 {entries.map((e, j) => (
                   <li key={j}>
-                    <span className="text-xs text-gray-500">
+                    <span className="text-xs text-neutral-500">
                       {e.source === "self" ? bilingual_text("我", "Me") : bilingual_text("面试官", "Interviewer")}{" "}
                       {formatOffset(e.tsStart, origin)}
                     </span>{" "}

@@ -16,6 +16,8 @@ export interface KeyRowProps {
   onOpenKeyPage: () => void;
 }
 
+const SMALL_BUTTON = "shrink-0 rounded-md border border-fg/15 px-2 py-1 text-xs hover:bg-fg/5 disabled:opacity-50";
+
 export function KeyRow({ row, uses, held, typed, deleted, result, onType, onTest, onDelete, onOpenKeyPage }: KeyRowProps) {
   const short = shortLabel(bilingual_text(row.label.zh, row.label.en));
   const heldNow = held && !deleted;
@@ -62,11 +64,11 @@ export function KeyRow({ row, uses, held, typed, deleted, result, onType, onTest
           }}
           className="min-w-0 flex-1 rounded border border-fg/15 bg-transparent px-2 py-1 text-sm"
         />
-        <button type="button" data-testid="key-test" disabled={result?.state === "testing"} onClick={onTest}>
+        <button type="button" data-testid="key-test" className={SMALL_BUTTON} disabled={result?.state === "testing"} onClick={onTest}>
           {bilingual_text("测试", "Test")}
         </button>
         {held && (
-          <button type="button" data-testid="key-delete" onClick={onDelete}>
+          <button type="button" data-testid="key-delete" className={SMALL_BUTTON} onClick={onDelete}>
             {bilingual_text("删除", "Delete")}
           </button>
         )}
@@ -77,7 +79,7 @@ export function KeyRow({ row, uses, held, typed, deleted, result, onType, onTest
         </div>
       )}
       {row.keyURL && (
-        <button type="button" className="text-xs underline" onClick={onOpenKeyPage}>
+        <button type="button" className="text-xs text-accent-soft underline hover:text-accent-softer" onClick={onOpenKeyPage}>
           {heldNow
             ? bilingual_text("管理 " + short + " Key", "Manage " + short + " keys")
             : bilingual_text("去 " + short + " 申请 Key", "Get a " + short + " key")}

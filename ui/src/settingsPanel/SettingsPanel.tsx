@@ -1,5 +1,6 @@
+import { ChevronRight, CircleUser, FileUser, Info, KeyRound, SlidersHorizontal, Smartphone, type LucideIcon } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { bilingual_text, useDiscreet, useUiLanguage } from "../i18n";
+import { bilingual_text, countLabel, useDiscreet, useUiLanguage } from "../i18n";
 import { useKnowledge } from "../knowledge";
 import { ToggleSwitch } from "../listeningControls";
 import { scenarioLabels } from "../prompts";
@@ -33,6 +34,9 @@ import {
 } from "./profiles";
 import type { SectionId, SettingsPanelProps, TestResult } from "./types";
 
+// Fields shrink before their row's label does; a long option is cut rather than pushing the label away.
+const FIELD = "min-w-0 max-w-[60%] rounded-md border border-fg/15 bg-fg/5 px-2 py-1 text-sm";
+
 type Status = { state: "loading" } | { state: "ok" | "error"; message: string } | undefined;
 const bt = (pair: { zh: string; en: string }) => bilingual_text(pair.zh, pair.en);
 
@@ -48,8 +52,9 @@ function Group({ title, footer, children }: { title?: ReactNode; footer?: ReactN
 
 function Row({ label, detail, children }: { label: string; detail?: ReactNode; children?: ReactNode }) {
   return (
-    <div className="flex items-center gap-3 py-2 text-sm">
-      <div className="min-w-0 flex-1">
+    // The control moves under its label when both do not fit side by side.
+    <div className="flex flex-wrap items-center gap-x-3 gap-y-1 py-2 text-sm">
+      <div className="min-w-[7rem] flex-1">
         <div>{label}</div>
         {detail && <div className="text-xs text-neutral-400">{detail}</div>}
       </div>
@@ -57,6 +62,20 @@ function Row({ label, detail, children }: { label: string; detail?: ReactNode; c
     </div>
   );
 }
+
+/** A row that opens something else: another section or a dialog. */
+function LinkRow({ label, value, onClick }: { label: string; value?: string; onClick: () => void }) {
+  return (
+    <button type="button" className="flex w-full items-center gap-2 py-2 text-left text-sm" onClick={onClick}>
+      <span className="min-w-0 flex-1">{label}</span>
+      {value && <span className="text-neutral-400">{value}</span>}
+      <ChevronRight size={14} aria-hidden className="shrink-0 text-neutral-500" />
+    </button>
+  );
+}
+
+// Small text actions in a group's title line.
+const TITLE_ACTION = "text-accent-soft hover:text-accent-softer disabled:text-neutral-500 disabled:opacity-60";
 
 function Choice<T extends string>({ value, options, onChange, name }: {
   value: T | undefined;
@@ -306,7 +325,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
       </>}>
         {!cloudMode && (
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="answer-provider" value={provider} onChange={(e) => chooseProvider(e.target.value as ChatProviderId)}>
+            <select data-testid="answer-provider" className={FIELD} value={provider} onChange={(e) => chooseProvider(e.target.value as ChatProviderId)}>
               {ChatProviderRegistry.filter((p) => p.id !== "zorv").map((p) => (
                 <option key={p.id} value={p.id}>{bt(p.label) + mark(p.secret)}</option>
               ))}
@@ -320,7 +339,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
           ]} />
         </Row>
         <Row label={bilingual_text("模型", "Model")}>
-          <select value={model} onChange={(e) => setModel(e.target.value)}>
+          <select className={FIELD} value={model} onChange={(e) => setModel(e.target.value)}>
             {providerInfo.models.map((m) => <option key={m.id} value={m.id}>{bt(m.label)}</option>)}
           </select>
         </Row>
@@ -333,7 +352,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
               "No key for this one; saving switches to “" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "”")}</span>
           ) : missingHint(stt)}>
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="stt-provider" value={stt} onChange={(e) => setStt(e.target.value as SttProviderId)}>
+            <select data-testid="stt-provider" className={FIELD} value={stt} onChange={(e) => setStt(e.target.value as SttProviderId)}>
               {SttProviderTable.map((s) => <option key={s.id} value={s.id}>{bt(s.label) + mark(s.secret)}</option>)}
             </select>
           </Row>
@@ -344,7 +363,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
           {inUse.map(keyRow)}
           {!cloudMode && (
             <>
-              <button type="button" className="py-2 text-sm" onClick={() => setOthersOpen((o) => !o)}>
+              <button type="button" aria-expanded={othersOpen} className="py-2 text-sm text-accent-soft hover:text-accent-softer" onClick={() => setOthersOpen((o) => !o)}>
                 {bilingual_text("其他服务的 Key（" + others.length + "）", "Keys for other services (" + others.length + ")")}
               </button>
               {othersOpen && others.map((r) => keyRow(r.id))}
@@ -360,7 +379,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
       <span>{bt(labels.fields[field].label)}</span>
       <span className="ml-auto">{active[field].length}/{PROFILE_LIMITS.text}</span>
       {field === "resume" && (
-        <button type="button" data-testid="import" disabled={importStatus?.state === "loading"} onClick={() => fileInput.current?.click()}>
+        <button type="button" data-testid="import" className={TITLE_ACTION} disabled={importStatus?.state === "loading"} onClick={() => fileInput.current?.click()}>
           {importStatus?.state === "loading" ? "…" : ""}{bilingual_text("导入文件", "Import file")}
         </button>
       )}
@@ -377,12 +396,12 @@ export function SettingsPanel(props: SettingsPanelProps) {
     <>
       <Group title={<>
         <span>{bilingual_text("当前档案", "Current profile")}</span>
-        <button type="button" data-testid="profile-new" className="ml-auto" disabled={!canAddProfile(list)}
+        <button type="button" data-testid="profile-new" className={`ml-auto ${TITLE_ACTION}`} disabled={!canAddProfile(list)}
           title={bilingual_text("新建档案（沿用当前简历）", "New profile (keeps the current resume)")}
           onClick={() => { setList(addProfile); setDeleteArmed(false); }}>
           {bilingual_text("新建", "New")}
         </button>
-        <button type="button" data-testid="profile-delete" disabled={!canDeleteProfile(list)} className={deleteArmed ? "text-red-400" : ""}
+        <button type="button" data-testid="profile-delete" disabled={!canDeleteProfile(list)} className={deleteArmed ? "text-red-400" : TITLE_ACTION}
           onClick={() => {
             if (!deleteArmed) return setDeleteArmed(true);
             setList(deleteActiveProfile);
@@ -393,7 +412,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
       </>} footer={bilingual_text("每家公司或每个岗位建一个档案，实时回答时参考里面的内容。只保存在本机。",
         "Keep one profile per company or role; live answers draw on it. Stored on this device only.")}>
         <Row label={bilingual_text("档案", "Profile")}>
-          <select data-testid="profile-list" value={active.id} onChange={(e) => {
+          <select data-testid="profile-list" className={FIELD} value={active.id} onChange={(e) => {
             setList((l) => ({ ...l, activeProfileId: e.target.value }));
             setDeleteArmed(false);
             setImportStatus(undefined);
@@ -402,7 +421,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
           </select>
         </Row>
         <Row label={bilingual_text("档案名称", "Profile name")}>
-          <input data-testid="profile-name" maxLength={PROFILE_LIMITS.name} value={active.name}
+          <input data-testid="profile-name" className={FIELD} maxLength={PROFILE_LIMITS.name} value={active.name}
             placeholder={bilingual_text("如「Nokia 固件」", "e.g. “Nokia firmware”")}
             onChange={(e) => setList((l) => updateActive(l, { name: e.target.value }))} />
         </Row>
@@ -420,7 +439,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
             </Row>
           );
         })}
-        <button type="button" className="py-2 text-sm" onClick={() => setChild("library")}>{bilingual_text("管理问答库", "Manage libraries")}</button>
+        <LinkRow label={bilingual_text("管理问答库", "Manage libraries")} onClick={() => setChild("library")} />
       </Group>
       {fields}
       <input ref={fileInput} data-testid="import-file" type="file" hidden accept=".pdf,.docx,.txt,.md,.markdown"
@@ -470,9 +489,9 @@ export function SettingsPanel(props: SettingsPanelProps) {
   const aboutSection = (
     <Group>
       <Row label={bilingual_text("版本", "Version")}><span data-testid="version">{version || "—"}</span></Row>
-      <button type="button" className="block py-2 text-sm" onClick={() => setChild("feedback")}>{bilingual_text("问题反馈", "Feedback")}</button>
+      <LinkRow label={bilingual_text("问题反馈", "Feedback")} onClick={() => setChild("feedback")} />
       {deps.isAdmin() && (
-        <button type="button" className="block py-2 text-sm" onClick={() => setChild("dashboard")}>{bilingual_text("运营看板", "Admin dashboard")}</button>
+        <LinkRow label={bilingual_text("运营看板", "Admin dashboard")} onClick={() => setChild("dashboard")} />
       )}
     </Group>
   );
@@ -482,37 +501,39 @@ export function SettingsPanel(props: SettingsPanelProps) {
       {views.account({ usingCloud: provider === "zorv" && stt === "zorv", onSwitchToCloud: switchToCloud })}
       <Group footer={bilingual_text("不想用 Zorv 云，也可以在「AI 与 API Key」里改用自己的 Key，不限时长。",
         "Prefer your own keys? Switch under AI & API keys — no time limit.")}>
-        <button type="button" className="flex w-full py-2 text-sm" onClick={() => setSection("ai")}>
-          <span>{bilingual_text("AI 与 API Key", "AI & API keys")}</span>
-          <span className="ml-auto text-neutral-400">{bilingual_text("已保存 " + savedCount + " 个 Key", savedCount + " keys saved")}</span>
-        </button>
+        <LinkRow label={bilingual_text("AI 与 API Key", "AI & API keys")} onClick={() => setSection("ai")}
+          value={bilingual_text("已保存 " + savedCount + " 个 Key", countLabel(savedCount, "key") + " saved")} />
       </Group>
     </>
   );
 
-  const sections: { id: SectionId; label: string; tile: string; badge?: boolean; body: ReactNode }[] = [
-    { id: "account", label: bilingual_text("账号", "Account"), tile: "bg-sky-500", body: accountSection },
-    { id: "ai", label: bilingual_text("AI 与 API Key", "AI & API keys"), tile: "bg-violet-500", badge: aiBadge, body: aiSection },
-    { id: "profile", label: bt(labels.profile), tile: "bg-amber-500", body: profileSection },
-    { id: "screen", label: bilingual_text("手机副屏", "Phone screen"), tile: "bg-emerald-500", body: views.phoneScreen() },
-    { id: "general", label: bilingual_text("通用", "General"), tile: "bg-neutral-500", body: generalSection },
-    { id: "about", label: bilingual_text("关于", "About"), tile: "bg-neutral-500", body: aboutSection },
+  // Tiles are a shade darker than the tints, so the white icons stand out in both themes.
+  const sections: { id: SectionId; label: string; tile: string; icon: LucideIcon; badge?: boolean; body: ReactNode }[] = [
+    { id: "account", label: bilingual_text("账号", "Account"), tile: "bg-sky-600", icon: CircleUser, body: accountSection },
+    { id: "ai", label: bilingual_text("AI 与 API Key", "AI & API keys"), tile: "bg-violet-600", icon: KeyRound, badge: aiBadge, body: aiSection },
+    { id: "profile", label: bt(labels.profile), tile: "bg-amber-600", icon: FileUser, body: profileSection },
+    { id: "screen", label: bilingual_text("手机副屏", "Phone screen"), tile: "bg-emerald-600", icon: Smartphone, body: views.phoneScreen() },
+    { id: "general", label: bilingual_text("通用", "General"), tile: "bg-gray-500", icon: SlidersHorizontal, body: generalSection },
+    { id: "about", label: bilingual_text("关于", "About"), tile: "bg-gray-500", icon: Info, body: aboutSection },
   ];
   const current = sections.find((s) => s.id === section)!;
 
   return (
     <>
-      <div data-testid="settings-backdrop" className="fixed inset-0 z-40 flex items-center justify-center bg-black/50"
+      <div data-testid="settings-backdrop" className="fixed inset-0 z-40 flex items-center justify-center bg-scrim/50"
         onClick={(e) => { if (e.target === e.currentTarget) close(); }}>
         <div role="dialog" aria-modal="true" aria-label={bilingual_text("设置", "Settings")}
-          className="flex w-[94vw] max-w-[50rem] overflow-hidden rounded-xl bg-neutral-900" style={{ height: "min(620px, 90vh)" }}>
+          className="glass-panel flex w-[94vw] max-w-[50rem] overflow-hidden" style={{ height: "min(620px, 90vh)" }}>
           <nav className="flex w-14 shrink-0 flex-col gap-1 border-r border-fg/10 p-2 sm:w-48">
             <div className="mb-2 hidden text-sm font-semibold sm:block">{bilingual_text("设置", "Settings")}</div>
             {sections.map((s) => (
               <button key={s.id} type="button" data-section={s.id} aria-current={s.id === section}
                 aria-label={s.label + (s.badge ? bilingual_text("（需要处理）", " (needs attention)") : "")}
-                className="flex items-center gap-2 rounded px-2 py-1.5 text-sm" onClick={() => setSection(s.id)}>
-                <span className={`size-5 shrink-0 rounded ${s.tile}`} aria-hidden />
+                className={`flex items-center gap-2 rounded-md px-2 py-1.5 text-sm ${s.id === section ? "bg-fg/10 text-neutral-50" : "text-neutral-300 hover:bg-fg/5"}`}
+                onClick={() => setSection(s.id)}>
+                <span className={`flex size-6 shrink-0 items-center justify-center rounded-md text-white ${s.tile}`} aria-hidden>
+                  <s.icon size={14} />
+                </span>
                 <span className="hidden sm:inline">{s.label}</span>
                 {s.badge && <span data-testid="badge" className="ml-auto size-2 rounded-full bg-amber-400" aria-hidden />}
               </button>
@@ -523,11 +544,14 @@ export function SettingsPanel(props: SettingsPanelProps) {
               <h2 className="text-sm font-semibold">{current.label}</h2>
               <button type="button" className="ml-auto" aria-label={bilingual_text("关闭设置", "Close settings")} onClick={close}>×</button>
             </div>
-            <div className="flex-1 overflow-y-auto px-4 py-3">{current.body}</div>
+            <div className="hud-scroll flex-1 overflow-y-auto px-4 py-3">{current.body}</div>
             <div className="flex items-center gap-2 border-t border-fg/10 px-4 py-2">
               <span data-testid="save-error" className="flex-1 text-xs text-red-400">{saveError}</span>
-              <button type="button" data-testid="cancel" onClick={close}>{bilingual_text("取消", "Cancel")}</button>
-              <button type="button" data-testid="save" disabled={saving} onClick={() => void save()}>
+              <button type="button" data-testid="cancel" className="rounded-lg border border-fg/15 px-3 py-1 text-sm hover:bg-fg/5" onClick={close}>
+                {bilingual_text("取消", "Cancel")}
+              </button>
+              <button type="button" data-testid="save" disabled={saving} onClick={() => void save()}
+                className="bg-main rounded-lg px-3 py-1 text-sm font-medium text-main-fg hover:bg-main-hover disabled:opacity-50">
                 {saving ? "…" : ""}{bilingual_text("保存", "Save")}
               </button>
             </div>

@@ -95,7 +95,7 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
                 <button
                   type="button"
                   data-testid="update-manual"
-                  className="underline underline-offset-2 hover:text-blue-100"
+                  className="underline underline-offset-2 hover:opacity-80"
                   onClick={() => void updater.openUrl(manualUrl).catch((e: unknown) => log.warn("open_url", e))}
                 >
                   {bilingual_text("手动下载", "Download manually")}

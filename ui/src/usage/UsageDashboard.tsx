@@ -64,7 +64,7 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
   return (
     <div
       data-testid="usage-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-black/70 p-4 backdrop-blur-sm"
+      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
