@@ -24,3 +24,25 @@ export function subscribeCaptureProtected(listener: () => void): () => void {
 export function useCaptureProtected(): boolean {
   return useSharedValue(protectedValue);
 }
+
+/**
+ * What the window really has, as the desktop shell answered the last apply: "unavailable" once
+ * the platform refused protection (it stays so for the life of the page).
+ */
+export type WindowProtection = "off" | "on" | "unavailable";
+
+const windowProtection = createSharedValue<WindowProtection>("off");
+
+export function windowProtectionState(): WindowProtection {
+  return windowProtection.get();
+}
+
+export function useWindowProtection(): WindowProtection {
+  return useSharedValue(windowProtection);
+}
+
+/** Records the shell's answer to applying `on`: confirmed, or refused by the platform. */
+export function recordApplied(on: boolean, refused: boolean): void {
+  if (refused) windowProtection.set("unavailable");
+  else if (windowProtection.get() !== "unavailable") windowProtection.set(on ? "on" : "off");
+}

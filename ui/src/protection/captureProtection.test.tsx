@@ -14,12 +14,20 @@ type Call = { cmd: string; args?: Record<string, unknown> };
 let calls: Call[];
 let root: Root | undefined;
 
-/** A shell that refuses protection the way this Linux desktop does: on is rejected, off answers null. */
-function installShell(): void {
+type Reply = "accept" | "refuse-on" | "hold";
+let pending: (() => void)[];
+
+/**
+ * The desktop shell's window call. "refuse-on" answers as this Linux desktop does (on is rejected,
+ * off answers null); "hold" keeps every answer until the test releases `pending`.
+ */
+function installShell(reply: Reply = "accept"): void {
   const shell: Partial<ZorvBridge> = {
     invoke: (cmd, args) => {
       calls.push({ cmd, args });
-      return args?.value === true ? Promise.reject(REFUSAL) : Promise.resolve(null);
+      if (reply === "refuse-on" && args?.value === true) return Promise.reject(REFUSAL);
+      if (reply === "hold") return new Promise((resolve) => pending.push(() => resolve(null)));
+      return Promise.resolve(null);
     },
     settings: {},
   };
@@ -48,6 +56,7 @@ async function mount(mod: Module): Promise<HTMLElement> {
 
 beforeEach(() => {
   calls = [];
+  pending = [];
   installShell();
 });
 afterEach(() => {
@@ -118,19 +127,49 @@ describe("changes", () => {
   });
 });
 
-describe("a refused protection call", () => {
-  it("is logged, shown nowhere, and the choice stays on", async () => {
-    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+describe("the settings switch", () => {
+  it("turns on only once the shell confirms the window is protected", async () => {
+    installShell("hold");
     const mod = await startPage(null);
-    const view = await mount(mod);
+    await mount(mod);
+    pending.splice(0).forEach((release) => release());
     await act(async () => mod.setCaptureProtected(true));
+    expect(mod.captureProtectionSwitch().checked).toBe(false);
+    await act(async () => pending.splice(0).forEach((release) => release()));
+    expect(mod.captureProtectionSwitch()).toMatchObject({ checked: true, unavailable: false });
+  });
+
+  it.each([
+    { when: "switched on", stored: null },
+    { when: "stored on from an earlier run", stored: "1" },
+  ])("where the platform refuses protection ($when): unavailable with the reason, and the choice back off", async ({ stored }) => {
+    installShell("refuse-on");
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    localStorage.setItem("zorv_lang", "zh");
+    const mod = await startPage(stored);
+    const view = await mount(mod);
+    if (stored === null) await act(async () => mod.setCaptureProtected(true));
 
     const lines = errors.mock.calls.map((args) => args.map(String).join(" "));
     expect(lines.some((l) => l.includes("ERROR [CaptureProtection]: Failed to set content protection"))).toBe(true);
-    expect(lines.some((l) => l.includes(REFUSAL))).toBe(true);
-    expect(mod.isCaptureProtected()).toBe(true);
-    expect(localStorage.getItem(KEY)).toBe("1");
-    expect(view.textContent).toBe("on");
+    expect(calls.map((c) => c.args?.value)).toEqual(stored === null ? [false, true, false] : [true, false]);
+    expect(mod.isCaptureProtected()).toBe(false);
+    expect(localStorage.getItem(KEY)).toBe("0");
+    expect(view.textContent).toBe("off");
+    // Switching off afterwards succeeds, yet the platform still cannot protect the window.
+    expect(mod.captureProtectionSwitch()).toMatchObject({ checked: false, unavailable: true });
+    expect(mod.captureProtectionSwitch().detail).toMatch(/^这台电脑的系统不支持/);
+  });
+
+  it("says so in English too, and never names Windows", async () => {
+    installShell("refuse-on");
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    localStorage.setItem("zorv_lang", "en");
+    const mod = await startPage(null);
+    await mount(mod);
+    expect(mod.captureProtectionSwitch().detail).not.toMatch(/Windows/);
+    await act(async () => mod.setCaptureProtected(true));
+    expect(mod.captureProtectionSwitch().detail).toMatch(/^Not available on this system/);
   });
 
   it("logs nothing when switching off succeeds", async () => {
@@ -140,6 +179,7 @@ describe("a refused protection call", () => {
     errors.mockClear();
     await act(async () => mod.setCaptureProtected(false));
     expect(errors).not.toHaveBeenCalled();
+    expect(mod.captureProtectionSwitch()).toMatchObject({ checked: false, unavailable: false });
   });
 });
 

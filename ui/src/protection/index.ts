@@ -5,6 +5,9 @@ export {
   setCaptureProtected,
   subscribeCaptureProtected,
   useCaptureProtected,
+  useWindowProtection,
+  windowProtectionState,
+  type WindowProtection,
 } from "./captureProtected";
 export { useCaptureProtection, type CaptureProtectionDeps } from "./useCaptureProtection";
-export { captureProtectionSwitchText } from "./switchText";
+export { captureProtectionSwitch, type CaptureProtectionSwitch } from "./captureProtectionSwitch";

@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { Logger } from "../log";
 import { getCurrentWindow, isInShell } from "../native";
-import { useCaptureProtected } from "./captureProtected";
+import { recordApplied, setCaptureProtected, useCaptureProtected } from "./captureProtected";
 
 const log = new Logger("CaptureProtection");
 
@@ -19,7 +19,8 @@ const shellDeps: CaptureProtectionDeps = {
 /**
  * Keeps the main window's content protection in line with the stored choice: once at mount (also
  * when off, so the window matches after start) and after every change. A platform that refuses
- * leaves the window capturable; the choice itself stays as the user made it.
+ * protection (X11 cannot hide a window from capture) marks it unavailable and turns the choice
+ * back off, so the settings never claim a protection the window does not have.
  */
 export function useCaptureProtection(deps: CaptureProtectionDeps = shellDeps): void {
   const on = useCaptureProtected();
@@ -29,8 +30,14 @@ export function useCaptureProtection(deps: CaptureProtectionDeps = shellDeps): v
   useEffect(() => {
     const current = depsRef.current;
     if (!current.inShell()) return;
-    current.setContentProtected(on).catch((error: unknown) => {
-      log.error("Failed to set content protection", error);
-    });
+    current.setContentProtected(on).then(
+      () => recordApplied(on, false),
+      (error: unknown) => {
+        log.error("Failed to set content protection", error);
+        if (!on) return;
+        recordApplied(true, true);
+        setCaptureProtected(false);
+      },
+    );
   }, [on]);
 }

@@ -4,7 +4,7 @@ import { bilingual_text, countLabel, useDiscreet, useUiLanguage } from "../i18n"
 import { useKnowledge } from "../knowledge";
 import { ToggleSwitch } from "../listeningControls";
 import { scenarioLabels } from "../prompts";
-import { captureProtectionSwitchText, useCaptureProtected } from "../protection";
+import { useCaptureProtected, useWindowProtection } from "../protection";
 import {
   ChatProviderRegistry,
   KeyProviderTable,
@@ -102,6 +102,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
   // Subscriptions only: the switches below read through deps but must redraw when these change.
   useDiscreet();
   useCaptureProtected();
+  useWindowProtection();
   const deps = { ...defaultPanelDeps, ...props.deps };
   const views = { ...defaultPanelViews, ...props.views };
   const knowledge = useKnowledge();
@@ -452,7 +453,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
   );
 
   const shortcut = windowToggleShortcutInfo();
-  const protection = captureProtectionSwitchText();
+  const protection = deps.captureProtection();
   const generalSection = (
     <Group>
       {props.onLanguageChange && (
@@ -476,9 +477,10 @@ export function SettingsPanel(props: SettingsPanelProps) {
         <ToggleSwitch checked={deps.isDiscreet()} label={bilingual_text("低调显示", "Discreet display")}
           onClick={() => deps.setDiscreet(!deps.isDiscreet())} />
       </Row>
-      <Row label={protection.label} detail={protection.detail}>
-        <ToggleSwitch checked={deps.captureProtected()} label={protection.label}
-          onClick={() => deps.setCaptureProtected(!deps.captureProtected())} />
+      <Row label={protection.label}
+        detail={<span data-testid="protection-detail" className={protection.unavailable ? "text-amber-400" : ""}>{protection.detail}</span>}>
+        <ToggleSwitch checked={protection.checked} disabled={protection.unavailable} label={protection.label}
+          onClick={() => deps.setCaptureProtected(!protection.checked)} />
       </Row>
       <Row label={bilingual_text("快捷键", "Shortcut")} detail={shortcut.description}>
         <kbd className="rounded border border-fg/20 px-1.5 text-xs">{shortcut.formatted}</kbd>

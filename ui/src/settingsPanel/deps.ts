@@ -5,7 +5,7 @@ import { FeedbackDialog } from "../feedback";
 import { isDiscreet, setDiscreet } from "../i18n";
 import { KnowledgeLibraryEditor } from "../libraryEditor";
 import { getVersion, isInShell, openUrl } from "../native";
-import { isCaptureProtected, setCaptureProtected } from "../protection";
+import { captureProtectionSwitch, setCaptureProtected } from "../protection";
 import { testProviderKey } from "../providers";
 import { readSecret } from "../settings";
 import { UsageDashboard } from "../usage";
@@ -24,7 +24,7 @@ export const defaultPanelDeps: SettingsPanelDeps = {
   isAdmin: () => currentAccount()?.isAdmin === true,
   setDiscreet,
   isDiscreet,
-  captureProtected: isCaptureProtected,
+  captureProtection: captureProtectionSwitch,
   setCaptureProtected,
 };
 

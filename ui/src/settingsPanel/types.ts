@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import type { CaptureProtectionSwitch } from "../protection";
 import type { ChatProviderId, KeyProviderId, SttProviderId } from "../providers";
 import type { Profile, ThemePreference } from "../settings";
 import type { ImportDeps } from "./importResume";
@@ -26,7 +27,7 @@ export interface SettingsPanelDeps extends ImportDeps {
   isAdmin: () => boolean;
   setDiscreet: (on: boolean) => void;
   isDiscreet: () => boolean;
-  captureProtected: () => boolean;
+  captureProtection: () => CaptureProtectionSwitch;
   setCaptureProtected: (on: boolean) => void;
 }
 
