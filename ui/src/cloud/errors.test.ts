@@ -37,7 +37,14 @@ describe("signInErrorFor", () => {
     ["Token has expired or is invalid", "验证码错误或已过期", undefined],
     ["TypeError: Failed to fetch", "网络连接失败，请检查网络后重试", undefined],
     ["Something odd", "Something odd", undefined],
-  ])("%s", (message, text, retryAfter) => {
+    // The web view's own words for a request without an answer, as the auth client passes them on.
+    [{ name: "AuthRetryableFetchError", status: 0, message: "Load failed" }, "网络连接失败，请检查网络后重试", undefined],
+    [{ name: "AuthRetryableFetchError", status: 0, message: "The operation timed out." }, "网络连接失败，请检查网络后重试", undefined],
+    [{ name: "AuthRetryableFetchError", status: 0, message: "Something odd" }, "网络连接失败，请检查网络后重试", undefined],
+    [{ name: "AuthRetryableFetchError", status: 502, message: "{}" }, "服务暂时不可用，请稍后再试", undefined],
+    [{ name: "AuthApiError", status: 400, message: "Signups not allowed for otp" }, "Signups not allowed for otp", undefined],
+    [{ name: "AuthApiError", status: 429, message: "Email rate limit exceeded" }, "请求太频繁，请稍后再试", undefined],
+  ])("%j", (message, text, retryAfter) => {
     setUiLanguage("zh");
     const error = signInErrorFor(message);
     expect(error.message).toBe(text);

@@ -64,9 +64,24 @@ export function cloudErrorText(body: unknown): string | undefined {
   return englishFor(code, zh);
 }
 
-/** Maps the auth client's error message onto what the sign-in screen shows. */
-export function signInErrorFor(message: string): Error {
+/** What the auth client reports: its message, and for a request that failed, its name and status. */
+export interface AuthFailure {
+  message: string;
+  name?: string;
+  status?: number;
+}
+
+// How web views word a request that got no answer at all: WebKit ("Load failed"), Chromium
+// ("Failed to fetch"), Firefox ("NetworkError ..."), Node ("fetch failed"), and time-outs.
+const NO_ANSWER = ["load failed", "failed to fetch", "network", "fetch failed", "timed out", "timeout", "aborted"];
+
+/** Maps the auth client's error onto what the sign-in screen shows, never a web view's raw text. */
+export function signInErrorFor(failure: AuthFailure | string): Error {
+  const { message, name, status } = typeof failure === "string" ? { message: failure } : failure;
   const lower = message.toLowerCase();
+  // The auth client's wrapper for a request that failed in transit (status 0: no answer) or at a
+  // gateway (5xx); its message is then the web view's exception text or an empty object.
+  const transit = name === "AuthRetryableFetchError";
   const wait = /after (\d+) seconds?/.exec(lower);
   if (wait) return new SignInRateLimitError(Number(wait[1]));
   if (lower.includes("rate limit") || lower.includes("too many")) {
@@ -80,8 +95,13 @@ export function signInErrorFor(message: string): Error {
   if (lower.includes("expired") || lower.includes("invalid")) {
     return new Error(bilingual_text("验证码错误或已过期", "The code is wrong or has expired"));
   }
-  if (lower.includes("failed to fetch") || lower.includes("network")) {
+  if ((transit && !status) || NO_ANSWER.some((words) => lower.includes(words))) {
     return new Error(bilingual_text("网络连接失败，请检查网络后重试", "Network error. Check your connection and try again"));
+  }
+  if (transit) {
+    return new Error(
+      bilingual_text("服务暂时不可用，请稍后再试", "The service is temporarily unavailable. Please try again later."),
+    );
   }
   return new Error(message);
 }

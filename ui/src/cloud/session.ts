@@ -83,7 +83,7 @@ export function restoringMessage(): string {
 
 export async function sendSignInCode(email: string): Promise<void> {
   const { error } = await client().auth.signInWithOtp({ email, options: { shouldCreateUser: true } });
-  if (error) throw signInErrorFor(error.message);
+  if (error) throw signInErrorFor(error);
 }
 
 export async function verifySignInCode(email: string, code: string): Promise<void> {
@@ -97,7 +97,7 @@ export async function verifySignInCode(email: string, code: string): Promise<voi
   }
   if (result.error) {
     void startSessionRestore();
-    throw signInErrorFor(result.error.message);
+    throw signInErrorFor(result.error);
   }
   await acceptAndRecordConsent();
 }
