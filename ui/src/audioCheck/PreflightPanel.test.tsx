@@ -103,13 +103,13 @@ describe("system audio row", () => {
     const tips = view!.all("[data-testid=preflight-tips] li").map((li) => li.textContent);
     expect(tips).toEqual([
       "Make sure your computer isn’t muted and you can hear the test sound.",
-      "Your meeting app’s speaker must match the Windows default output (now: Speakers).",
+      "Your meeting app’s speaker must match the default output device in the system sound settings (now: Speakers).",
       "For Bluetooth headsets, pick “Headphones/Stereo”, not “Hands-free”.",
     ]);
     act(() => setUiLanguage("zh"));
     view!.render(<PreflightPanel {...props({ audio: handle({ remote: "failed" }) })} />);
     expect(view!.all("[data-testid=preflight-tips] li").map((li) => li.textContent).slice(1)).toEqual([
-      "会议软件的扬声器要和 Windows 默认输出设备一致。",
+      "会议软件的扬声器要和系统声音设置里的默认输出设备一致。",
       '蓝牙耳机请选"耳机/立体声"，不要选"免提"。',
     ]);
   });
@@ -146,7 +146,7 @@ describe("microphone row", () => {
     [{ remote: "testing", mic: "testing", testing: true, micLevel: 0.04 }, "Say something", true],
     [{ remote: "testing", mic: "idle", testing: true }, "Tested together with system audio", false],
     [{ mic: "passed", devices: ["self: USB Mic (Front) (44100Hz, 1ch)"] }, "Zorv can hear you (USB Mic (Front))", false],
-    [{ mic: "failed" }, "No sound: check your mic and the Windows default input", false],
+    [{ mic: "failed" }, "No sound: check your mic and the default input device in the system sound settings", false],
   ])("%o shows %s", (state, detail, meter) => {
     render(props({ recordSelf: true, audio: handle(state) }));
     expect(text("preflight-mic-detail")).toBe(detail);

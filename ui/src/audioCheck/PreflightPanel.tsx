@@ -60,8 +60,8 @@ function micDetail(audio: AudioCheckHandle, device: string | null): string {
       return bilingual_text("说句话试试", "Say something");
     case "failed":
       return bilingual_text(
-        "没有听到声音：检查麦克风和 Windows 默认输入设备",
-        "No sound: check your mic and the Windows default input",
+        "没有听到声音：检查麦克风，以及系统声音设置里的默认输入设备",
+        "No sound: check your mic and the default input device in the system sound settings",
       );
     default:
       return bilingual_text("和系统声音一起测试", "Tested together with system audio");
@@ -193,12 +193,12 @@ export function PreflightPanel({
               <li>
                 {remoteDevice
                   ? bilingual_text(
-                      `会议软件的扬声器要和 Windows 默认输出设备一致（当前：${remoteDevice}）。`,
-                      `Your meeting app’s speaker must match the Windows default output (now: ${remoteDevice}).`,
+                      `会议软件的扬声器要和系统声音设置里的默认输出设备一致（当前：${remoteDevice}）。`,
+                      `Your meeting app’s speaker must match the default output device in the system sound settings (now: ${remoteDevice}).`,
                     )
                   : bilingual_text(
-                      "会议软件的扬声器要和 Windows 默认输出设备一致。",
-                      "Your meeting app’s speaker must match the Windows default output device.",
+                      "会议软件的扬声器要和系统声音设置里的默认输出设备一致。",
+                      "Your meeting app’s speaker must match the default output device in the system sound settings.",
                     )}
               </li>
               <li>
