@@ -326,7 +326,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
       </>}>
         {!cloudMode && (
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="answer-provider" className={FIELD} value={provider} onChange={(e) => chooseProvider(e.target.value as ChatProviderId)}>
+            <select data-testid="answer-provider" aria-label={bilingual_text("回答服务", "Answer service")} className={FIELD} value={provider} onChange={(e) => chooseProvider(e.target.value as ChatProviderId)}>
               {ChatProviderRegistry.filter((p) => p.id !== "zorv").map((p) => (
                 <option key={p.id} value={p.id}>{bt(p.label) + mark(p.secret)}</option>
               ))}
@@ -340,7 +340,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
           ]} />
         </Row>
         <Row label={bilingual_text("模型", "Model")}>
-          <select className={FIELD} value={model} onChange={(e) => setModel(e.target.value)}>
+          <select aria-label={bilingual_text("模型", "Model")} className={FIELD} value={model} onChange={(e) => setModel(e.target.value)}>
             {providerInfo.models.map((m) => <option key={m.id} value={m.id}>{bt(m.label)}</option>)}
           </select>
         </Row>
@@ -353,7 +353,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
               "No key for this one; saving switches to “" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "”")}</span>
           ) : missingHint(stt)}>
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="stt-provider" className={FIELD} value={stt} onChange={(e) => setStt(e.target.value as SttProviderId)}>
+            <select data-testid="stt-provider" aria-label={bilingual_text("语音转写服务", "Transcription service")} className={FIELD} value={stt} onChange={(e) => setStt(e.target.value as SttProviderId)}>
               {SttProviderTable.map((s) => <option key={s.id} value={s.id}>{bt(s.label) + mark(s.secret)}</option>)}
             </select>
           </Row>
@@ -387,7 +387,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
     </>} footer={field === "resume" && importStatus && importStatus.state !== "loading" && (
       <span data-testid="import-status" className={importStatus.state === "error" ? "text-red-400" : "text-emerald-400"}>{importStatus.message}</span>
     )}>
-      <textarea data-testid={`field-${field}`} rows={4} maxLength={PROFILE_LIMITS.text} className="w-full bg-transparent py-2 text-sm"
+      <textarea data-testid={`field-${field}`} aria-label={bt(labels.fields[field].label)} rows={4} maxLength={PROFILE_LIMITS.text} className="w-full bg-transparent py-2 text-sm"
         placeholder={bt(labels.fields[field].placeholder)} value={active[field]}
         onChange={(e) => setList((l) => updateActive(l, { [field]: e.target.value } as Partial<Profile>))} />
     </Group>
@@ -413,7 +413,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
       </>} footer={bilingual_text("每家公司或每个岗位建一个档案，实时回答时参考里面的内容。只保存在本机。",
         "Keep one profile per company or role; live answers draw on it. Stored on this device only.")}>
         <Row label={bilingual_text("档案", "Profile")}>
-          <select data-testid="profile-list" className={FIELD} value={active.id} onChange={(e) => {
+          <select data-testid="profile-list" aria-label={bilingual_text("档案", "Profile")} className={FIELD} value={active.id} onChange={(e) => {
             setList((l) => ({ ...l, activeProfileId: e.target.value }));
             setDeleteArmed(false);
             setImportStatus(undefined);
@@ -422,7 +422,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
           </select>
         </Row>
         <Row label={bilingual_text("档案名称", "Profile name")}>
-          <input data-testid="profile-name" className={FIELD} maxLength={PROFILE_LIMITS.name} value={active.name}
+          <input data-testid="profile-name" aria-label={bilingual_text("档案名称", "Profile name")} className={FIELD} maxLength={PROFILE_LIMITS.name} value={active.name}
             placeholder={bilingual_text("如「Nokia 固件」", "e.g. “Nokia firmware”")}
             onChange={(e) => setList((l) => updateActive(l, { name: e.target.value }))} />
         </Row>
