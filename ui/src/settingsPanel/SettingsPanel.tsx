@@ -54,7 +54,7 @@ function Row({ label, detail, children }: { label: string; detail?: ReactNode; c
   return (
     // The control moves under its label when both do not fit side by side.
     <div className="flex flex-wrap items-center gap-x-3 gap-y-1 py-2 text-sm">
-      <div className="min-w-[7rem] flex-1">
+      <div className="min-w-20 flex-1">
         <div>{label}</div>
         {detail && <div className="text-xs text-neutral-400">{detail}</div>}
       </div>
