@@ -18,7 +18,7 @@ import {
 } from "../../ui/tests/screens.mjs";
 
 /** Each set-up starts the program for one theme and language and returns { app, close }. */
-const SETUPS = {
+export const SETUPS = {
   returning: (variant) => returningUser(variant, RETURNING_SETTINGS),
   returningOverlay: (variant) => returningUser(variant, { ...RETURNING_SETTINGS, interviewLayout: "hud" }),
   async newUser({ theme, language }) {
@@ -47,7 +47,11 @@ async function returningUser({ theme, language }, page) {
   return { app, close: async () => (await app.close(), await groq.close()) };
 }
 
-async function launch({ theme, language, page, records, deployment, secrets = {} }) {
+/**
+ * Starts the program with the page settings `page` (plus theme and language), the conversation
+ * `records`, deployment settings `deployment` and credential-store `secrets`.
+ */
+export async function launch({ theme, language, page = {}, records = [], deployment, secrets = {} }) {
   const profile = newProfile();
   const dataDir = path.join(profile, "data", "com.zorv.ai");
   mkdirSync(path.join(dataDir, "sessions"), { recursive: true });
@@ -68,7 +72,7 @@ async function launch({ theme, language, page, records, deployment, secrets = {}
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** Reloads the page and waits until it shows `theme` and `language` with its fonts loaded. */
-async function reload(app, { theme, language }) {
+export async function reload(app, { theme, language }, settleMs = SETTLE_MS) {
   const href = await app.run(() => location.href);
   await app.navigate(href);
   await app.waitFor(
@@ -81,52 +85,56 @@ async function reload(app, { theme, language }) {
     theme === "light",
     language === "en" ? "en" : "zh-CN",
   );
-  await settle(app);
+  await settle(app, settleMs);
 }
 
-/** Lets transitions (dialogs fade and scale in within 0.2 s) finish. */
-async function settle(app) {
+// Dialogs fade and scale in within 0.2 s; screenshots wait a little longer so every frame is still.
+const SETTLE_MS = 400;
+
+async function settle(app, ms) {
   await app.run(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  await sleep(400);
+  await sleep(ms);
 }
 
-function helpers(app) {
+/** The `ui` helpers of ui/tests/screens.mjs for the real program. */
+export function helpers(app, settleMs = SETTLE_MS) {
   const ui = {
-    waitFor: (fn, ...args) => app.waitFor(fn, { timeout: 10000 }, ...args),
+    waitFor: (fn, arg) => app.waitFor(fn, { timeout: 10000 }, arg),
     async click(labels) {
       const names = [labels].flat();
       if (!(await app.run(clickControlNamed, names))) throw new Error(`no visible control named ${names.join(" / ")}`);
-      await settle(app);
+      await settle(app, settleMs);
     },
     async clickSelector(selector) {
       await ui.waitFor((s) => document.querySelector(s), selector);
       await app.run((s) => document.querySelector(s).click(), selector);
-      await settle(app);
+      await settle(app, settleMs);
     },
-    type: (selector, text) => app.run(typeInto, selector, text),
+    type: (selector, text) => app.run(typeInto, { selector, text }),
   };
   return ui;
 }
 
 /**
  * Runs `visit(state, variant, app)` for every state matching `only` (name prefixes; all when
- * empty) in every theme and language, starting each set-up once per variant.
+ * empty) in every theme and language. Each variant runs in programs of its own, all variants at
+ * once; each set-up starts once per variant. `settleMs` is the pause after each step.
  */
-export async function forEachState({ only = [], themes = THEMES, languages = LANGUAGES } = {}, visit) {
+export async function forEachState({ only = [], themes = THEMES, languages = LANGUAGES, settleMs = SETTLE_MS } = {}, visit) {
   const states = statesMatching(only);
   const setups = [...new Set(states.map((s) => s.setup))];
-  for (const theme of themes) {
-    for (const language of languages) {
-      const variant = { theme, language };
+  const variants = themes.flatMap((theme) => languages.map((language) => ({ theme, language })));
+  const results = await Promise.allSettled(
+    variants.map(async (variant) => {
       for (const setup of setups) {
         const { app, close } = await SETUPS[setup](variant);
         try {
           for (const state of states.filter((s) => s.setup === setup)) {
-            await reload(app, variant);
+            await reload(app, variant, settleMs);
             try {
-              await state.show(helpers(app));
+              await state.show(helpers(app, settleMs));
             } catch (error) {
-              throw new Error(`state ${state.name} (${theme}, ${language}): ${error.message}`);
+              throw new Error(`state ${state.name} (${variant.theme}, ${variant.language}): ${error.message}`);
             }
             await visit(state, variant, app);
           }
@@ -134,6 +142,8 @@ export async function forEachState({ only = [], themes = THEMES, languages = LAN
           await close();
         }
       }
-    }
-  }
+    }),
+  );
+  const failed = results.find((r) => r.status === "rejected");
+  if (failed) throw failed.reason;
 }

@@ -15,22 +15,19 @@ if (!out) {
 }
 mkdirSync(out, { recursive: true });
 
-const shots = new Map(); // state -> files in theme, language order
+const shot = (name, theme, language) => path.join(out, `${name}.${theme}.${language}.png`);
+const names = new Set();
 await forEachState({ only }, async (state, { theme, language }, app) => {
-  const file = path.join(out, `${state.name}.${theme}.${language}.png`);
-  await app.screenshot(file);
-  shots.set(state.name, [...(shots.get(state.name) ?? []), file]);
-  console.log(file);
+  await app.screenshot(shot(state.name, theme, language));
+  names.add(state.name);
+  console.log(shot(state.name, theme, language));
 });
 
 // One sheet per state, so a look at one image compares themes and languages.
-for (const [name, files] of shots) {
+for (const name of names) {
+  const variants = THEMES.flatMap((theme) => LANGUAGES.map((language) => [theme, language]));
+  const labelled = variants.flatMap(([theme, language]) => ["-label", `${theme} ${language}`, shot(name, theme, language)]);
   const sheet = path.join(out, `${name}.png`);
-  const labelled = files.flatMap((file, i) => [
-    "-label",
-    `${THEMES[Math.floor(i / LANGUAGES.length)]} ${LANGUAGES[i % LANGUAGES.length]}`,
-    file,
-  ]);
-  execFileSync("montage", [...labelled, "-tile", `${files.length}x1`, "-geometry", "+6+6", "-background", "#888", sheet]);
+  execFileSync("montage", [...labelled, "-tile", `${variants.length}x1`, "-geometry", "+6+6", "-background", "#888", sheet]);
   console.log(sheet);
 }

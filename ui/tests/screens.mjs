@@ -13,7 +13,7 @@
 //                             one of `labels` (a [zh, en] pair or a string); throws when none is
 //   ui.clickSelector(css)     waits for the element and clicks it
 //   ui.type(css, text)        types into an input as a person would (React sees the change)
-//   ui.waitFor(fn, ...args)   waits until `fn` run in the page answers something truthy
+//   ui.waitFor(fn, arg)       waits until `fn(arg)` run in the page answers something truthy
 export const label = (zh, en) => [zh, en];
 
 export const SETTINGS_SECTIONS = ["account", "ai", "profile", "screen", "general", "about"];
@@ -32,6 +32,20 @@ export const STATES = [
     setup: "returning",
     show: (ui) => openSettings(ui, section),
   })),
+  {
+    name: "settings-ai-keys",
+    setup: "returning",
+    show: async (ui) => {
+      await openSettings(ui, "ai");
+      await ui.click(label("其他服务的 Key（4）", "Keys for other services (4)"));
+      // Scrolled down to the key rows (again, should a render put the panel back at the top).
+      await ui.waitFor(() => {
+        const row = document.querySelector('[data-testid="key-groq"]');
+        row?.scrollIntoView({ block: "start" });
+        return row && row.getBoundingClientRect().top < 200;
+      });
+    },
+  },
   {
     name: "library-editor",
     setup: "returning",
@@ -168,7 +182,7 @@ export function clickControlNamed(names) {
   return !!hit;
 }
 
-export function typeInto(selector, text) {
+export function typeInto({ selector, text }) {
   const input = document.querySelector(selector);
   const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(input), "value").set;
   setter.call(input, text);
