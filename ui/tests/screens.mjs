@@ -83,6 +83,15 @@ export const STATES = [
   { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
   {
+    name: "history-progress",
+    setup: "returning",
+    show: async (ui) => {
+      await ui.click(label("历史记录", "History"));
+      await ui.clickSelector('[data-testid="history-progress"]');
+      await ui.waitFor(() => document.querySelector('[data-testid="progress-dialog"]'));
+    },
+  },
+  {
     name: "review",
     setup: "returning",
     show: async (ui) => {
