@@ -128,7 +128,8 @@ function SessionsTable({ sessions, onOpen }: { sessions: readonly ScoredSession[
       <h3 className="mb-1 text-sm font-semibold text-neutral-100">{bilingual_text("各场明细", "Sessions")}</h3>
       <div className="hud-scroll overflow-x-auto">
         <table className="w-full text-left text-xs">
-          <thead className="text-neutral-500">
+          {/* Headings stay on one line; the box scrolls sideways when the window is narrow. */}
+          <thead className="whitespace-nowrap text-neutral-500">
             <tr>
               <th className="py-1 pr-2 font-normal">{bilingual_text("时间", "Date")}</th>
               <th className="py-1 pr-2 font-normal">{bilingual_text("总分", "Overall")}</th>
