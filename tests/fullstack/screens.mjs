@@ -7,44 +7,36 @@ import { startApp, newProfile } from "./harness.mjs";
 import { fakeProvider } from "./listening_app.mjs";
 import { startBackendServer } from "../../ui/tests/fakes/backendServer.mjs";
 import { sampleConversations } from "../../ui/tests/fixtures/conversations.mjs";
-import {
-  LANGUAGES,
-  RETURNING_SECRETS,
-  RETURNING_SETTINGS,
-  THEMES,
-  clickControlNamed,
-  statesMatching,
-  typeInto,
-} from "../../ui/tests/screens.mjs";
+import { LANGUAGES, SETUPS, THEMES, clickControlNamed, statesMatching, typeInto } from "../../ui/tests/screens.mjs";
 
-/** Each set-up starts the program for one theme and language and returns { app, close }. */
-export const SETUPS = {
-  returning: (variant) => returningUser(variant, RETURNING_SETTINGS),
-  returningOverlay: (variant) => returningUser(variant, { ...RETURNING_SETTINGS, interviewLayout: "hud" }),
-  async newUser({ theme, language }) {
-    const backend = await startBackendServer();
-    const app = await launch({
-      theme,
-      language,
-      page: {},
-      records: [],
-      deployment: { backendUrl: backend.url, backendPublishableKey: "sb_publishable_screens_test_key0000000000000" },
-    });
-    return { app, close: async () => (await app.close(), await backend.close()) };
-  },
-};
-
-async function returningUser({ theme, language }, page) {
+/** Starts the program in the set-up `name` for one theme and language: { app, close }. */
+export async function startSetup(name, { theme, language }) {
+  const setup = SETUPS[name];
   const groq = await fakeProvider({ transcripts: [], verdict: { isQuestion: false } });
+  const backend = setup.backend ? await startBackendServer() : null;
   const app = await launch({
     theme,
     language,
-    page,
-    records: sampleConversations(),
-    deployment: { providers: { groq: groq.url } },
-    secrets: RETURNING_SECRETS,
+    page: setup.settings,
+    records: setup.history ? sampleConversations() : [],
+    secrets: setup.secrets,
+    deployment: {
+      providers: { groq: groq.url },
+      ...(backend && { backendUrl: backend.url, backendPublishableKey: "sb_publishable_screens_test_key0000000000000" }),
+    },
+  }).catch(async (error) => {
+    await groq.close();
+    await backend?.close();
+    throw error;
   });
-  return { app, close: async () => (await app.close(), await groq.close()) };
+  return {
+    app,
+    async close() {
+      await app.close();
+      await groq.close();
+      await backend?.close();
+    },
+  };
 }
 
 /**
@@ -127,7 +119,7 @@ export async function forEachState({ only = [], themes = THEMES, languages = LAN
   const results = await Promise.allSettled(
     variants.map(async (variant) => {
       for (const setup of setups) {
-        const { app, close } = await SETUPS[setup](variant);
+        const { app, close } = await startSetup(setup, variant);
         try {
           for (const state of states.filter((s) => s.setup === setup)) {
             await reload(app, variant, settleMs);

@@ -4,10 +4,7 @@
 //
 //   { name: "settings-general", setup: "returning", show: (ui) => openSettings(ui, "general") }
 //
-// `setup` names the stored data a state starts from; each harness builds it its own way:
-// - "returning": a user with a Groq key and a filled history (ui/tests/fixtures/conversations.mjs);
-// - "returningOverlay": the same user with the overlay layout instead of the split view;
-// - "newUser": nothing stored, provider the cloud, so the sign-in dialog opens by itself.
+// `setup` names the stored data a state starts from (SETUPS below; each harness builds it).
 // `show` brings a freshly loaded page there with the helpers every harness gives:
 //   ui.click(labels)          clicks the visible control whose accessible name, title or text is
 //                             one of `labels` (a [zh, en] pair or a string); throws when none is
@@ -201,6 +198,22 @@ export function typeInto({ selector, text }) {
 export const THEMES = ["dark", "light"];
 export const LANGUAGES = ["zh", "en"];
 
-/** What the "returning" user has stored in the settings file ("settings.json", key "settings"). */
-export const RETURNING_SETTINGS = { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq" };
-export const RETURNING_SECRETS = { groq: "gsk-screens-test-key-0001" };
+const RETURNING_SETTINGS = { provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq" };
+const RETURNING_SECRETS = { groq: "gsk-screens-test-key-0001" };
+
+/**
+ * What each set-up has stored when the program starts:
+ * - settings: the page's settings ("settings.json", key "settings"); theme and language are added;
+ * - secrets: entries of the credential store;
+ * - history: the sample conversations of fixtures/conversations.mjs are stored;
+ * - backend: the hosted backend is a fake the harness starts, so sign-in works.
+ * Groq, the returning user's provider, is always a fake that answers.
+ */
+export const SETUPS = {
+  // A user with a Groq key and a filled history.
+  returning: { settings: RETURNING_SETTINGS, secrets: RETURNING_SECRETS, history: true },
+  // The same user with the overlay layout instead of the split view.
+  returningOverlay: { settings: { ...RETURNING_SETTINGS, interviewLayout: "hud" }, secrets: RETURNING_SECRETS, history: true },
+  // Nothing stored, provider the cloud: the sign-in dialog opens by itself.
+  newUser: { settings: {}, secrets: {}, history: false, backend: true },
+};
