@@ -25,7 +25,9 @@ const components: Components = {
   ul: ({ children }) => <ul className="my-1.5 list-disc pl-5">{children}</ul>,
   ol: ({ children }) => <ol className="my-1.5 list-decimal pl-5">{children}</ol>,
   table: ({ children }) => (
-    <div data-testid="legal-table" className="hud-scroll my-2 overflow-x-auto">
+    // Focusable, so the keyboard can scroll a table wider than the dialog.
+    <div data-testid="legal-table" tabIndex={0} role="region" aria-label={bilingual_text("表格（可左右滚动）", "Table (scrolls sideways)")}
+      className="hud-scroll my-2 overflow-x-auto">
       <table className="min-w-[32rem] border-collapse text-xs">{children}</table>
     </div>
   ),
@@ -79,7 +81,7 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
   return (
     <div
       data-testid="legal-backdrop"
-      className="fixed inset-0 z-[100001] flex items-center justify-center bg-black/70 p-3 backdrop-blur-sm"
+      className="fixed inset-0 z-[100001] flex items-center justify-center bg-scrim/70 p-3 backdrop-blur-sm"
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}
