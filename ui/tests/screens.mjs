@@ -43,6 +43,17 @@ export const STATES = [
       });
     },
   },
+  // Where the system cannot hide the window from capture (X11; the browser's fake shell too),
+  // switching protection on leaves the switch off, disabled, with the reason.
+  {
+    name: "settings-protection-unavailable",
+    setup: "returning",
+    show: async (ui) => {
+      await openSettings(ui, "general");
+      await ui.click(label("不被截屏和录屏捕获", "Hide from screen capture"));
+      await ui.waitFor(() => document.querySelector('[role="switch"]:disabled'));
+    },
+  },
   {
     name: "library-editor",
     setup: "returning",
