@@ -22,6 +22,13 @@ export async function openSettings(ui, section) {
 
 const emailField = () => document.querySelector('input[type="email"]');
 
+/** Opens the history panel, clicks `control` in it and waits for `opened` to show. */
+const fromHistory = (control, opened) => async (ui) => {
+  await ui.click(label("历史记录", "History"));
+  await ui.clickSelector(control);
+  await ui.waitFor((selector) => document.querySelector(selector), opened);
+};
+
 export const STATES = [
   { name: "first-screen", setup: "returning", show: async () => {} },
   ...SETTINGS_SECTIONS.map((section) => ({
@@ -90,24 +97,8 @@ export const STATES = [
   // A returning user who never accepted the current terms is asked under the title bar.
   { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
-  {
-    name: "history-progress",
-    setup: "returning",
-    show: async (ui) => {
-      await ui.click(label("历史记录", "History"));
-      await ui.clickSelector('[data-testid="history-progress"]');
-      await ui.waitFor(() => document.querySelector('[data-testid="progress-dialog"]'));
-    },
-  },
-  {
-    name: "review",
-    setup: "returning",
-    show: async (ui) => {
-      await ui.click(label("历史记录", "History"));
-      await ui.clickSelector('[data-testid="history-review"]');
-      await ui.waitFor(() => document.querySelector('[data-testid="review-dialog"], [role="dialog"]'));
-    },
-  },
+  { name: "history-progress", setup: "returning", show: fromHistory('[data-testid="history-progress"]', '[data-testid="progress-dialog"]') },
+  { name: "review", setup: "returning", show: fromHistory('[data-testid="history-review"]', '[role="dialog"]') },
   // The live panel starts at "Before you start" while the session has no answers.
   { name: "live-preflight", setup: "returning", show: (ui) => ui.waitFor(openLivePanel) },
   // The mock interview's set-up, opened from "Before you start" in the default window.
