@@ -2,7 +2,7 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { click, mount, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
-import { flush } from "../live/fakeLive.testutil";
+import { flush } from "../capture/fakeNative.testutil";
 import { initialAudioCheckState } from "./controller";
 import { makeCheckHarness } from "./fakeAudioCheck.testutil";
 import { PreflightPanel, type PreflightPanelProps } from "./PreflightPanel";

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setUiLanguage } from "../i18n";
-import { flush } from "../live/fakeLive.testutil";
+import { flush } from "../capture/fakeNative.testutil";
 import { makeCheckHarness } from "./fakeAudioCheck.testutil";
 
 beforeEach(() => {
@@ -164,6 +164,33 @@ describe("start and stop", () => {
     expect(h.native.log.filter((c) => c === "stop_capture")).toHaveLength(2);
     expect(h.listening()).toBe(0);
     expect(check.state.get()).toMatchObject({ remote: "failed", testing: false });
+  });
+  it("testing again while the first start_capture is pending: only the new run's reply and time-out count", async () => {
+    const h = makeCheckHarness();
+    let release!: (v: unknown) => void;
+    h.native.handle("start_capture", () => new Promise((r) => (release = r)));
+    const check = h.make();
+    const first = check.start();
+    await flush();
+    const answerFirst = release;
+    await check.stop();
+    await vi.advanceTimersByTimeAsync(5000);
+    const second = check.start({ mic: true });
+    await flush();
+    answerFirst({ devices: ["remote: Old (48000Hz, 2ch)"] });
+    await first;
+    expect(check.state.get().devices).toEqual([]);
+    // The native side answers in order: the new run's capture opens a little later.
+    await vi.advanceTimersByTimeAsync(3000);
+    release({ devices: ["remote: New (48000Hz, 2ch)", "self: Mic (16000Hz, 1ch)"] });
+    await second;
+
+    expect(check.state.get()).toMatchObject({ testing: true, devices: ["remote: New (48000Hz, 2ch)", "self: Mic (16000Hz, 1ch)"] });
+    expect(h.native.callsTo("stop_capture")).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(19_999);
+    expect(check.state.get().testing).toBe(true);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(check.state.get()).toMatchObject({ testing: false, remote: "failed", mic: "failed" });
   });
 });
 

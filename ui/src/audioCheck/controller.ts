@@ -1,5 +1,6 @@
 // Tests that system audio (and optionally the microphone) reaches the app before listening
 // starts: native capture runs without transcription, and only the level events are watched.
+import { CaptureSession, type AudioLevelPayload } from "../capture";
 import { createSharedValue, type SharedValue } from "../lib";
 import { nativeErrorMessage } from "../native";
 import type { AudioCheckDeps, AudioCheckState, SourceCheck } from "./types";
@@ -12,21 +13,18 @@ export function initialAudioCheckState(): AudioCheckState {
   return { remote: "idle", mic: "idle", remoteLevel: 0, micLevel: 0, devices: [], error: null, testing: false };
 }
 
-interface LevelPayload {
-  source?: unknown;
-  rms?: unknown;
-}
-
 export class AudioCheckController {
   readonly state: SharedValue<AudioCheckState> = createSharedValue(initialAudioCheckState());
+  private readonly capture: CaptureSession;
   private running = false;
   private remoteCount = 0;
   private micCount = 0;
-  private unlisteners: Array<() => void> = [];
   private timer: unknown = null;
   private destroyed = false;
 
-  constructor(private readonly deps: AudioCheckDeps) {}
+  constructor(private readonly deps: AudioCheckDeps) {
+    this.capture = new CaptureSession(deps);
+  }
 
   private patch(change: Partial<AudioCheckState>): void {
     this.state.set({ ...this.state.get(), ...change });
@@ -38,30 +36,24 @@ export class AudioCheckController {
     this.remoteCount = 0;
     this.micCount = 0;
     this.patch({ error: null, remote: "testing", mic: mic ? "testing" : "idle", testing: true });
+    const options = mic ? { remote: true, self: true } : { remote: true };
     try {
-      // Both subscriptions exist before capture starts, so the first level events are seen.
-      await this.subscribe("audio:level", (payload) => this.onLevel(payload as LevelPayload));
-      await this.subscribe("audio:error", (payload) => {
-        const message = (payload as { message?: unknown } | null)?.message;
-        this.patch({ error: this.deps.translate(typeof message === "string" ? message : String(message)) });
+      // Both listeners stand before capture starts, so the first level events are seen.
+      const devices = await this.capture.open(options, {
+        "audio:level": (payload) => this.onLevel(payload),
+        "audio:error": (payload) => {
+          const message = (payload as { message?: unknown } | null)?.message;
+          this.patch({ error: this.deps.translate(typeof message === "string" ? message : String(message)) });
+        },
       });
-      const options = mic ? { remote: true, self: true } : { remote: true };
-      const result = (await this.deps.invoke("start_capture", { options })) as { devices?: unknown } | null;
-      if (!this.running) {
-        // Stopped while capture was starting: the earlier stop_capture may have run first.
-        this.deps.invoke("stop_capture").catch(() => undefined);
-        return;
-      }
-      const devices = Array.isArray(result?.devices) ? result.devices.filter((d): d is string => typeof d === "string") : [];
+      if (devices === null) return; // stopped meanwhile; stop already settled the rows
       this.patch({ devices });
       this.timer = this.deps.timers.setTimeout(() => void this.stop(), CHECK_TIMEOUT_MS);
       this.endEarlyIfDone();
     } catch (error) {
-      if (!this.running) return; // stopped meanwhile; stop already settled the rows
       const message = this.deps.translate(nativeErrorMessage(error));
       this.deps.log.error("Audio check failed to start", error);
       this.running = false;
-      this.release();
       this.patch({
         error: message,
         remoteLevel: 0,
@@ -76,15 +68,11 @@ export class AudioCheckController {
   async stop(): Promise<void> {
     if (!this.running) return;
     this.running = false;
-    this.release();
+    this.clearTimer();
     const s = this.state.get();
     const fail = (c: SourceCheck): SourceCheck => (c === "testing" ? "failed" : c);
     this.patch({ remoteLevel: 0, micLevel: 0, testing: false, remote: fail(s.remote), mic: fail(s.mic) });
-    try {
-      await this.deps.invoke("stop_capture");
-    } catch (error) {
-      this.deps.log.error("Failed to stop capture", error);
-    }
+    await this.capture.stop();
   }
 
   /** Ends a running test without touching the rows; the component is going away. */
@@ -92,29 +80,16 @@ export class AudioCheckController {
     this.destroyed = true;
     if (!this.running) return;
     this.running = false;
-    this.release();
-    this.deps.invoke("stop_capture").catch(() => undefined);
+    this.clearTimer();
+    this.capture.dispose();
   }
 
-  private async subscribe(event: string, handler: (payload: unknown) => void): Promise<void> {
-    const unlisten = await this.deps.listen(event, (e) => {
-      if (this.running) handler(e.payload);
-    });
-    // A stop that came while listen was pending must not leave this subscription behind.
-    if (!this.running) {
-      unlisten();
-      throw new Error("stopped");
-    }
-    this.unlisteners.push(unlisten);
-  }
-
-  private release(): void {
-    for (const unlisten of this.unlisteners.splice(0)) unlisten();
+  private clearTimer(): void {
     if (this.timer !== null) this.deps.timers.clearTimeout(this.timer);
     this.timer = null;
   }
 
-  private onLevel(payload: LevelPayload): void {
+  private onLevel(payload: Partial<AudioLevelPayload> | null): void {
     const rms = typeof payload?.rms === "number" ? payload.rms : 0;
     const loud = rms >= LEVEL_THRESHOLD;
     const s = this.state.get();

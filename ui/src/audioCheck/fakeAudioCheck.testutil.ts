@@ -1,6 +1,6 @@
 // A controller wired to the in-process native bridge and vi's fake clock.
 import { vi } from "vitest";
-import { FakeNative } from "../live/fakeLive.testutil";
+import { FakeNative } from "../capture/fakeNative.testutil";
 import { translateNativeError } from "../nativeErrors";
 import { AudioCheckController } from "./controller";
 import type { AudioCheckDeps } from "./types";
@@ -12,7 +12,7 @@ export function makeCheckHarness() {
       ? ["remote: Speakers (48000Hz, 2ch)", "self: USB Mic (Front) (44100Hz, 1ch)"]
       : ["remote: Speakers (48000Hz, 2ch)"],
   }));
-  const log = { error: vi.fn() };
+  const log = { debug: vi.fn(), error: vi.fn() };
   const deps: AudioCheckDeps = {
     invoke: native.invoke,
     listen: native.listen,

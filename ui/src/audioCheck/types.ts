@@ -21,6 +21,7 @@ export interface AudioCheckTimers {
 }
 
 export interface AudioCheckLog {
+  debug(message: string, data?: unknown): void;
   error(message: string, errorOrData?: unknown): void;
 }
 

@@ -1,8 +1,9 @@
 // One listening run of the page: native audio events in, transcripts to the turn detector,
 // committed turns to the question pipeline, and the state the live workspace shows.
 //
-// Every asynchronous step notes the epoch before it waits and gives up silently when it changed,
-// so late results of an ended or restarted run never touch the current one.
+// Every asynchronous step notes the capture session's epoch before it waits and gives up silently
+// when it changed, so late results of an ended or restarted run never touch the current one.
+import { CaptureSession, type AudioHandlers, type AudioSegmentPayload, type CaptureOptions } from "../capture";
 import { QuotaExhaustedError, restoringMessage } from "../cloud";
 import { appendTranscript, type Conversation, type QuestionLogEntry } from "../history";
 import { createSharedValue, type SharedValue } from "../lib";
@@ -12,17 +13,9 @@ import { QuestionPipeline, type AnswerHooks, type QuestionRecord } from "../pipe
 import { LanguageStreak, extractHotwords, segmentDurationMs } from "../stt";
 import { TurnDetector, type TurnCommit, type TurnSnapshot } from "../turns";
 import { noSttServiceText, reconnectGaveUpText } from "./messages";
-import type {
-  AudioErrorPayload,
-  AudioLevelPayload,
-  AudioSegmentPayload,
-  ListeningInputs,
-  ListeningState,
-  LiveDeps,
-  SpeechEdgePayload,
-} from "./types";
+import type { ListeningInputs, ListeningState, LiveDeps } from "./types";
 
-export const DEVICE_WATCH_MS = 3000;
+export { DEVICE_WATCH_MS } from "../capture";
 export const BALANCE_REFRESH_MS = 60_000;
 export const RECONNECT_DELAYS_MS = [500, 1500, 3000, 5000] as const;
 export const CLASSIFIER_TIMEOUT_MS = 2500;
@@ -37,8 +30,6 @@ export const AUDIO_EVENTS = [
   "audio:level",
   "audio:error",
 ] as const;
-
-type CaptureOptions = { remote: true; self?: true };
 
 export const IDLE_TURN: TurnSnapshot = { state: "idle", turnId: 0, text: "", pending: 0, speculating: false };
 
@@ -63,10 +54,7 @@ export function initialListeningState(hotwords: string[] = []): ListeningState {
 
 const errorText = (error: unknown) => (error instanceof Error ? error.message : nativeErrorMessage(error));
 
-function deviceInfoOf(result: unknown): string {
-  const devices = (result as { devices?: unknown } | null)?.devices;
-  return Array.isArray(devices) ? devices.filter((d) => typeof d === "string").join("；") : "";
-}
+const deviceInfoOf = (devices: string[]) => devices.join("；");
 
 /** Replaces the item of the same turn, else appends; keeps the last `limit`. */
 export function upsertByTurn<T extends { turnId: number }>(list: readonly T[], item: T, limit: number): T[] {
@@ -80,8 +68,8 @@ const hotwordsOf = (p: ListeningInputs["profile"]) => extractHotwords(p.resume, 
 export class LiveListeningController {
   readonly state: SharedValue<ListeningState>;
   private inputs: ListeningInputs;
+  private readonly capture: CaptureSession;
 
-  private epoch = 0;
   /** A start is in progress (listeners being added or capture opening). */
   private starting = false;
   /** The epoch whose reconnect loop runs; a loop of an ended run no longer counts. */
@@ -89,8 +77,7 @@ export class LiveListeningController {
   private selfCaptured = false;
   private errorFromTranscription = false;
   private readonly inFlight = new Set<AbortController>();
-  private unlisteners: Array<() => void> = [];
-  private timers: unknown[] = [];
+  private balanceTimer: unknown = null;
   private detector: TurnDetector | null = null;
   private pipeline: QuestionPipeline | null = null;
   private readonly streak = new LanguageStreak();
@@ -101,6 +88,11 @@ export class LiveListeningController {
   ) {
     this.inputs = inputs;
     this.state = createSharedValue<ListeningState>(initialListeningState(hotwordsOf(inputs.profile)));
+    this.capture = new CaptureSession(deps, {
+      timers: deps.timers,
+      onChanged: () => void this.reconnect(),
+      paused: () => this.reconnectRunning,
+    });
   }
 
   /** The root passes the latest inputs on every render; hotwords follow the profile. */
@@ -132,100 +124,71 @@ export class LiveListeningController {
   }
 
   private async start(): Promise<void> {
-    const epoch = ++this.epoch;
+    const epoch = this.capture.epoch;
     this.errorFromTranscription = false;
     this.patch({ error: null, quotaExhausted: false });
     this.engines();
     const recordSelf = this.inputs.recordSelf === true;
+    const options: CaptureOptions = recordSelf ? { remote: true, self: true } : { remote: true };
     try {
-      await this.subscribe(epoch, recordSelf);
-      if (epoch !== this.epoch) return;
-      const options: CaptureOptions = recordSelf ? { remote: true, self: true } : { remote: true };
-      const result = await this.deps.invoke("start_capture", { options });
-      if (epoch !== this.epoch) {
-        // Stopped while capture was opening: don't leave it running with nobody listening.
-        this.deps.invoke("stop_capture").catch(() => {});
-        return;
-      }
+      const devices = await this.capture.open(options, this.handlers(epoch, recordSelf));
+      if (devices === null) return; // stopped while capture was opening
       this.selfCaptured = recordSelf;
-      this.patch({ deviceInfo: deviceInfoOf(result), recordingSelf: recordSelf, isListening: true });
-      this.startTimers();
-      this.deps.log.info("Listening started", result);
+      this.patch({ deviceInfo: deviceInfoOf(devices), recordingSelf: recordSelf, isListening: true });
+      this.startBalanceRefresh();
+      this.deps.log.info("Listening started", { devices });
     } catch (error) {
-      if (epoch !== this.epoch) return;
       this.patch({ error: translateNativeError(nativeErrorMessage(error)) });
       this.deps.log.error("Failed to start listening", error);
       this.cleanUp();
     }
   }
 
-  /** Adds the five listeners; resolves when all stand, fails when any could not be added. */
-  private async subscribe(epoch: number, recordSelf: boolean): Promise<void> {
-    const handlers: Record<(typeof AUDIO_EVENTS)[number], (payload: never) => void> = {
-      "audio:speech_start": (p: SpeechEdgePayload) => {
+  /** The five listeners of a run, in the order of AUDIO_EVENTS. */
+  private handlers(epoch: number, recordSelf: boolean): Required<AudioHandlers> {
+    return {
+      "audio:speech_start": (p) => {
         if (p.source === "remote") this.detector!.speechStart(p.ts);
       },
-      "audio:speech_pause": (p: SpeechEdgePayload) => {
+      "audio:speech_pause": (p) => {
         if (p.source === "remote") this.detector!.speechPause(p.ts);
       },
-      "audio:segment": (p: AudioSegmentPayload) => {
+      "audio:segment": (p) => {
         if (p.source === "remote") void this.remoteSegment(epoch, p);
         else if (p.source === "self" && recordSelf) void this.selfSegment(epoch, p);
       },
-      "audio:level": (p: AudioLevelPayload) => {
+      "audio:level": (p) => {
         const rms = typeof p.rms === "number" ? p.rms : 0;
         this.patch(p.source === "remote" ? { level: rms } : { selfLevel: rms });
       },
-      "audio:error": (p: AudioErrorPayload) => {
+      "audio:error": (p) => {
         if (this.reconnectRunning) return;
         this.errorFromTranscription = false;
         this.patch({ error: translateNativeError(p.message) });
         if (p.message.startsWith(STREAM_ERROR_PREFIX)) void this.reconnect();
       },
     };
-    const results = await Promise.allSettled(
-      AUDIO_EVENTS.map(async (name) => {
-        const handle = handlers[name] as (payload: unknown) => void;
-        const unlisten = await this.deps.listen(name, (event) => {
-          if (epoch === this.epoch) handle(event.payload);
-        });
-        if (epoch === this.epoch) this.unlisteners.push(unlisten);
-        else unlisten();
-      }),
-    );
-    const failed = results.find((r): r is PromiseRejectedResult => r.status === "rejected");
-    if (failed) throw failed.reason;
   }
 
   async stopListening(): Promise<void> {
-    const epoch = ++this.epoch;
-    // Listeners go at once; events of this run would be dropped by the epoch anyway.
+    // Listeners go at once; events of this run are dropped from here on.
+    const stopped = this.capture.stop();
+    const epoch = this.capture.epoch;
     this.cleanUp();
-    try {
-      await this.deps.invoke("stop_capture");
-    } catch (error) {
-      this.deps.log.error("Failed to stop capture", error);
-    }
-    if (epoch !== this.epoch) return;
+    await stopped;
+    if (!this.capture.isCurrent(epoch)) return;
     this.patch({ isListening: false, recordingSelf: false });
     this.deps.log.info("Listening stopped");
   }
 
   dispose(): void {
-    this.epoch += 1;
+    this.capture.dispose();
     this.cleanUp();
-    this.deps.invoke("stop_capture").catch(() => {});
   }
 
   private cleanUp(): void {
-    for (const timer of this.timers.splice(0)) this.deps.timers.clearInterval(timer);
-    for (const unlisten of this.unlisteners.splice(0)) {
-      try {
-        unlisten();
-      } catch {
-        // a listener that is already gone is fine
-      }
-    }
+    if (this.balanceTimer !== null) this.deps.timers.clearInterval(this.balanceTimer);
+    this.balanceTimer = null;
     for (const handle of this.inFlight) handle.abort();
     this.inFlight.clear();
     this.detector?.reset();
@@ -234,15 +197,11 @@ export class LiveListeningController {
     this.patch({ level: 0, selfLevel: 0, reconnecting: false });
   }
 
-  private startTimers(): void {
-    const { timers } = this.deps;
-    this.timers.push(timers.setInterval(() => void this.checkDevice(), DEVICE_WATCH_MS));
+  private startBalanceRefresh(): void {
     // The shown cloud balance is spent locally per segment; the backend's figure corrects it.
-    this.timers.push(
-      timers.setInterval(() => {
-        if (this.inputs.whisperProvider === "zorv") this.deps.refreshAccount().catch(() => {});
-      }, BALANCE_REFRESH_MS),
-    );
+    this.balanceTimer = this.deps.timers.setInterval(() => {
+      if (this.inputs.whisperProvider === "zorv") this.deps.refreshAccount().catch(() => {});
+    }, BALANCE_REFRESH_MS);
   }
 
   // --- segments --------------------------------------------------------------------------
@@ -257,7 +216,7 @@ export class LiveListeningController {
     const { hotwords } = this.state.get();
     const handle = new AbortController();
     this.inFlight.add(handle);
-    const late = () => handle.signal.aborted || epoch !== this.epoch;
+    const late = () => handle.signal.aborted || !this.capture.isCurrent(epoch);
     const startedAt = this.deps.now();
     try {
       const apiKey = this.deps.readSecret(provider);
@@ -305,7 +264,7 @@ export class LiveListeningController {
     const { whisperProvider: provider, language } = this.inputs;
     const handle = new AbortController();
     this.inFlight.add(handle);
-    const late = () => handle.signal.aborted || epoch !== this.epoch;
+    const late = () => handle.signal.aborted || !this.capture.isCurrent(epoch);
     try {
       const apiKey = this.deps.readSecret(provider);
       if (!apiKey) return;
@@ -340,20 +299,7 @@ export class LiveListeningController {
   // --- device watch and reconnect --------------------------------------------------------
 
   private get reconnectRunning(): boolean {
-    return this.reconnectEpoch === this.epoch;
-  }
-
-  private async checkDevice(): Promise<void> {
-    if (this.reconnectRunning) return;
-    const epoch = this.epoch;
-    let changed: unknown;
-    try {
-      changed = await this.deps.invoke("capture_device_changed");
-    } catch (error) {
-      this.deps.log.debug("Device check failed", { error: errorText(error) });
-      return;
-    }
-    if (changed === true && epoch === this.epoch) void this.reconnect();
+    return this.reconnectEpoch === this.capture.epoch;
   }
 
   private wait(ms: number): Promise<void> {
@@ -366,8 +312,8 @@ export class LiveListeningController {
    */
   private async reconnect(): Promise<void> {
     if (this.reconnectRunning) return;
-    const epoch = this.epoch;
-    const current = () => epoch === this.epoch;
+    const epoch = this.capture.epoch;
+    const current = () => this.capture.isCurrent(epoch);
     this.reconnectEpoch = epoch;
     this.patch({ reconnecting: true });
     this.deps.log.warn("Audio interrupted, reconnecting");
@@ -381,23 +327,16 @@ export class LiveListeningController {
           : [{ remote: true }];
         for (const options of candidates) {
           try {
-            await this.deps.invoke("stop_capture");
-            if (!current()) return;
-            const result = await this.deps.invoke("start_capture", { options });
-            if (!current()) {
-              // The stop that ended this run came after our start, so our capture is closed
-              // already; a newer run's capture must not be closed by us.
-              if (!this.state.get().isListening && !this.starting) this.deps.invoke("stop_capture").catch(() => {});
-              return;
-            }
+            // Null when this run ended meanwhile: the session then sends nothing more for it.
+            const devices = await this.capture.restart(options);
+            if (devices === null) return;
             const withSelf = options.self === true;
             this.selfCaptured = withSelf;
             this.errorFromTranscription = false;
-            this.patch({ recordingSelf: withSelf, selfLevel: 0, deviceInfo: deviceInfoOf(result), error: null });
-            this.deps.log.info("Audio reconnected", result);
+            this.patch({ recordingSelf: withSelf, selfLevel: 0, deviceInfo: deviceInfoOf(devices), error: null });
+            this.deps.log.info("Audio reconnected", { devices });
             return;
           } catch (error) {
-            if (!current()) return;
             lastError = translateNativeError(nativeErrorMessage(error));
             this.deps.log.warn("Reconnect attempt failed", { error: lastError });
           }

@@ -1,84 +1,13 @@
-// In-process stand-ins for the controller's collaborators: a native bridge that records commands
-// and listeners in one ordered log, scripted transcription, and timers from vi's fake clock.
+// In-process stand-ins for the controller's collaborators: the capture tests' native bridge,
+// scripted transcription, and timers from vi's fake clock.
 import { vi } from "vitest";
-import { fakeArgsError } from "../../tests/fakes/commandArgs.mjs";
-import type { NativeEvent } from "../native";
+import { FakeNative } from "../capture/fakeNative.testutil";
 import type { Classification } from "../pipeline";
 import type { TranscribeOptions } from "../stt";
 import { LiveListeningController } from "./controller";
 import type { ListeningInputs, LiveDeps } from "./types";
 
-export interface Deferred<T> {
-  promise: Promise<T>;
-  resolve(value: T): void;
-  reject(error: unknown): void;
-}
-
-export function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
-type Handler = (args: Record<string, unknown>) => unknown;
-
-export class FakeNative {
-  /** "listen:<event>", "unlisten:<event>" and command names, in the order they happened. */
-  readonly log: string[] = [];
-  readonly calls: Array<{ cmd: string; args: Record<string, unknown> }> = [];
-  private readonly handlers = new Map<string, Handler>();
-  private readonly listeners = new Map<string, Set<(e: NativeEvent) => void>>();
-  /** Events whose `listen` fails. */
-  readonly failListen = new Set<string>();
-
-  constructor() {
-    this.handle("start_capture", () => ({ devices: ["remote: Speakers (48000Hz, 2ch)"] }));
-    this.handle("stop_capture", () => null);
-    this.handle("capture_device_changed", () => false);
-  }
-
-  handle(cmd: string, handler: Handler): void {
-    this.handlers.set(cmd, handler);
-  }
-
-  invoke = async (cmd: string, args: Record<string, unknown> = {}): Promise<unknown> => {
-    this.log.push(cmd);
-    this.calls.push({ cmd, args });
-    const handler = this.handlers.get(cmd);
-    if (!handler) throw `Command ${cmd} not found`;
-    const argsError = fakeArgsError(cmd, args); // what the shell would refuse or ignore
-    if (argsError) throw argsError;
-    return handler(args);
-  };
-
-  listen = async (event: string, handler: (e: NativeEvent) => void): Promise<() => void> => {
-    if (this.failListen.has(event)) throw `cannot listen to ${event}`;
-    this.log.push("listen:" + event);
-    const set = this.listeners.get(event) ?? new Set();
-    this.listeners.set(event, set);
-    set.add(handler);
-    return () => {
-      this.log.push("unlisten:" + event);
-      set.delete(handler);
-    };
-  };
-
-  emit(event: string, payload: unknown): void {
-    for (const handler of [...(this.listeners.get(event) ?? [])]) handler({ event, payload });
-  }
-
-  listenerCount(event: string): number {
-    return this.listeners.get(event)?.size ?? 0;
-  }
-
-  callsTo(cmd: string) {
-    return this.calls.filter((c) => c.cmd === cmd);
-  }
-}
+export { FakeNative, deferred, flush } from "../capture/fakeNative.testutil";
 
 export function makeInputs(overrides: Partial<ListeningInputs> = {}): ListeningInputs {
   return {
@@ -129,8 +58,6 @@ export function makeHarness(inputOverrides: Partial<ListeningInputs> = {}) {
   return { native, deps, transcribe, inputs, controller, state: () => controller.state.get() };
 }
 
-/** Lets pending promise callbacks run without moving the fake clock. */
-export const flush = () => vi.advanceTimersByTimeAsync(0);
 
 let nextSeg = 1;
 export function segment(source: "remote" | "self", extra: Partial<{ segId: number; tsStart: number; tsEnd: number; wavB64: string }> = {}) {

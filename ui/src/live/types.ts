@@ -81,24 +81,3 @@ export interface LiveDeps {
 }
 
 export type { Conversation };
-
-/** Native event payloads (source "remote" is the other party, "self" the microphone). */
-export interface SpeechEdgePayload {
-  source: string;
-  ts: number;
-}
-export interface AudioLevelPayload {
-  source: string;
-  rms: number | null;
-}
-export interface AudioSegmentPayload {
-  source: string;
-  segId: number;
-  tsStart: number;
-  tsEnd: number;
-  wavB64: string;
-}
-export interface AudioErrorPayload {
-  source: string;
-  message: string;
-}

@@ -1,8 +1,9 @@
 // One practice run: questions generated (or the built-in set), each read aloud, the microphone's
 // answers transcribed, optional reference answers streamed, and the run saved as a record.
 //
-// A run number guards every asynchronous step, so late results of a quit or finished run never
-// touch a later one.
+// The capture session's epoch guards every asynchronous step, so late results of a quit or
+// finished run never touch a later one.
+import { CaptureSession, type AudioHandlers, type AudioSegmentPayload } from "../capture";
 import { QuotaExhaustedError } from "../cloud";
 import { appendTranscript } from "../history";
 import { isPreparedHit, retrieveKnowledge } from "../knowledge";
@@ -40,13 +41,6 @@ interface SpeakingWindow {
   to: number | null;
 }
 
-interface SegmentPayload {
-  source: string;
-  tsStart: number;
-  tsEnd: number;
-  wavB64: string;
-}
-
 export function initialMockState(): MockState {
   return {
     phase: "idle",
@@ -67,8 +61,8 @@ const errorText = (error: unknown) => (error instanceof Error ? error.message : 
 export class MockInterviewController {
   readonly state: SharedValue<MockState>;
   private inputs: MockInputs;
+  private readonly capture: CaptureSession;
 
-  private run = 0;
   private running = false;
   private finishing = false;
   private token = new AbortController();
@@ -76,7 +70,6 @@ export class MockInterviewController {
   private readonly referenceRequested = new Set<number>();
   private readonly pendingTranscriptions = new Set<Promise<void>>();
   private readonly pendingReferences = new Set<Promise<void>>();
-  private unlisteners: Array<() => void> = [];
   private speech: SpeechHandle | null = null;
 
   constructor(
@@ -85,6 +78,7 @@ export class MockInterviewController {
   ) {
     this.inputs = inputs;
     this.state = createSharedValue(initialMockState());
+    this.capture = new CaptureSession(deps);
   }
 
   /** The root passes the latest inputs on every render. */
@@ -98,7 +92,7 @@ export class MockInterviewController {
     if (this.running) return;
     this.running = true;
     this.finishing = false;
-    const run = ++this.run;
+    const run = this.capture.epoch;
     this.windows = [];
     this.referenceRequested.clear();
     this.token = new AbortController();
@@ -121,8 +115,7 @@ export class MockInterviewController {
       log: this.deps.log,
     });
     // A finish while preparing ends the run by itself; nothing must start after it.
-    const live = () => this.current(run) && !this.finishing;
-    if (outcome === "cancelled" || !live()) return;
+    if (outcome === "cancelled" || !this.current(run) || this.finishing) return;
     const generated = outcome.questions;
     this.patch({
       questions: generated ?? fallbackQuestions(config.language, config.focus, config.count),
@@ -130,54 +123,38 @@ export class MockInterviewController {
     });
 
     try {
-      // All three listeners stand before capture starts, so no early segment is missed.
-      await this.subscribe(run);
-      if (!live()) return;
-      await this.deps.invoke("start_capture", { options: { remote: false, self: true } });
+      // All three listeners stand before capture starts, so no early segment is missed. Null
+      // when a quit or finish came meanwhile: that ends the run by itself.
+      const devices = await this.capture.open({ remote: false, self: true }, this.handlers(run));
+      if (devices === null) return;
     } catch (error) {
-      if (!live()) return;
       this.deps.log.error("Failed to start capture", error);
-      this.unsubscribe();
       this.cancelSpeech();
       this.running = false;
       this.patch({ phase: "idle", error: translateNativeError(nativeErrorMessage(error)) });
       return;
     }
-    // A quit or finish while capture was opening sent its stop after this start, so capture is
-    // closed already.
-    if (!live()) return;
     this.deps.log.info("Mock interview started", { questions: this.state.get().questions.length, fallback: generated === undefined });
     void this.ask(0);
   }
 
-  private async subscribe(run: number): Promise<void> {
-    const handlers: Record<(typeof MOCK_AUDIO_EVENTS)[number], (payload: never) => void> = {
-      "audio:segment": (p: SegmentPayload) => {
+  /** The three listeners of a run, in the order of MOCK_AUDIO_EVENTS. */
+  private handlers(run: number): AudioHandlers {
+    return {
+      "audio:segment": (p) => {
         if (p.source === "self") this.answerSegment(run, p);
       },
-      "audio:level": (p: { source: string; rms: number | null }) => {
+      "audio:level": (p) => {
         if (p.source === "self") this.patch({ level: typeof p.rms === "number" ? p.rms : 0 });
       },
-      "audio:error": (p: { message: string }) => {
+      "audio:error": (p) => {
         this.patch({ error: translateNativeError(String(p.message)) });
       },
     };
-    const results = await Promise.allSettled(
-      MOCK_AUDIO_EVENTS.map(async (name) => {
-        const handle = handlers[name] as (payload: unknown) => void;
-        const unlisten = await this.deps.listen(name, (event) => {
-          if (this.current(run)) handle(event.payload);
-        });
-        if (this.current(run)) this.unlisteners.push(unlisten);
-        else unlisten();
-      }),
-    );
-    const failed = results.find((r): r is PromiseRejectedResult => r.status === "rejected");
-    if (failed) throw failed.reason;
   }
 
   private async ask(i: number): Promise<void> {
-    const run = this.run;
+    const run = this.capture.epoch;
     const { questions, config } = this.state.get();
     const question = questions[i];
     if (question === undefined || !config || !this.running) return;
@@ -216,20 +193,17 @@ export class MockInterviewController {
 
   async finish(): Promise<void> {
     if (!this.running || this.finishing) return;
-    const run = this.run;
+    const run = this.capture.epoch;
     this.finishing = true;
     this.cancelSpeech();
     this.patch({ phase: "saving" });
-    try {
-      await this.deps.invoke("stop_capture");
-    } catch (error) {
-      this.deps.log.error("Failed to stop capture", error);
-    }
+    // The listeners stay until the wait is over: the capture's last segment arrives after the stop.
+    await this.capture.stopCapture();
     await this.wait(LAST_SEGMENT_WAIT_MS);
     await this.settle();
     if (!this.current(run)) return;
 
-    this.unsubscribe();
+    this.capture.end();
     this.cancelSpeech();
     this.running = false;
     this.patch({ level: 0, phase: "idle" });
@@ -269,11 +243,9 @@ export class MockInterviewController {
 
   private abandon(): void {
     this.running = false;
-    this.run += 1;
+    this.capture.dispose();
     this.token.abort();
-    this.unsubscribe();
     this.cancelSpeech();
-    this.deps.invoke("stop_capture").catch(() => {});
   }
 
   skipSpeaking(): void {
@@ -285,7 +257,7 @@ export class MockInterviewController {
     const { config, asked } = this.state.get();
     const last = asked[asked.length - 1];
     if (!this.running || !config || !last || this.speech) return;
-    const run = this.run;
+    const run = this.capture.epoch;
     const window: SpeakingWindow = { from: this.deps.now(), to: null };
     this.windows.push(window);
     await this.read(last.question, config);
@@ -299,7 +271,7 @@ export class MockInterviewController {
     return this.windows.some((w) => w.from <= ts && (w.to === null || ts < w.to));
   }
 
-  private answerSegment(run: number, p: SegmentPayload): void {
+  private answerSegment(run: number, p: AudioSegmentPayload): void {
     if (this.duringReading(p.tsStart)) return;
     const provider = this.inputs.whisperProvider;
     const apiKey = this.deps.readSecret(provider);
@@ -309,14 +281,14 @@ export class MockInterviewController {
     const work = (async () => {
       try {
         const text = await this.deps.transcribe(p.wavB64, { provider, apiKey, language, strict: true, signal });
-        if (run !== this.run) return;
+        if (!this.capture.isCurrent(run)) return;
         if (provider === "zorv") this.deps.spendBalance(segmentDurationMs(p.wavB64));
         if (text.trim()) {
           const entry = { source: "self" as const, tsStart: p.tsStart, tsEnd: p.tsEnd, text };
           this.patch({ transcript: appendTranscript(this.state.get().transcript, entry) });
         }
       } catch (error) {
-        if (run !== this.run || signal.aborted || isAbortError(error)) return;
+        if (!this.capture.isCurrent(run) || signal.aborted || isAbortError(error)) return;
         if (error instanceof QuotaExhaustedError) {
           this.deps.markBalanceExhausted();
           this.patch({ error: quotaExhaustedText() });
@@ -333,7 +305,7 @@ export class MockInterviewController {
   private requestReference(i: number): void {
     if (this.referenceRequested.has(i)) return;
     this.referenceRequested.add(i);
-    const run = this.run;
+    const run = this.capture.epoch;
     const { provider, model, profile } = this.inputs;
     const { questions, references } = this.state.get();
     const question = questions[i];
@@ -373,13 +345,13 @@ export class MockInterviewController {
           signal,
         });
         for await (const chunk of stream) {
-          if (run !== this.run) return;
+          if (!this.capture.isCurrent(run)) return;
           text += chunk;
           this.setReference(i, { status: "streaming", text, hits });
         }
-        if (run === this.run) this.setReference(i, { status: "done", text, hits });
+        if (this.capture.isCurrent(run)) this.setReference(i, { status: "done", text, hits });
       } catch (error) {
-        if (run !== this.run || signal.aborted || isAbortError(error)) return;
+        if (!this.capture.isCurrent(run) || signal.aborted || isAbortError(error)) return;
         this.deps.log.warn("Mock reference answer failed", { error: errorText(error) });
         this.setReference(i, { status: "error", text, hits });
       }
@@ -394,22 +366,12 @@ export class MockInterviewController {
   // --- helpers ---------------------------------------------------------------------------
 
   private current(run: number): boolean {
-    return this.running && run === this.run;
+    return this.running && this.capture.isCurrent(run);
   }
 
   private track(set: Set<Promise<void>>, work: Promise<void>): void {
     set.add(work);
     void work.finally(() => set.delete(work));
-  }
-
-  private unsubscribe(): void {
-    for (const unlisten of this.unlisteners.splice(0)) {
-      try {
-        unlisten();
-      } catch {
-        // a listener that is already gone is fine
-      }
-    }
   }
 
   private cancelSpeech(): void {

@@ -1,10 +1,10 @@
-// In-process stand-ins for the mock interview's collaborators: the native bridge of the live
-// tests, a speech engine the test finishes by hand, a chat client routed by request kind and
+// In-process stand-ins for the mock interview's collaborators: the capture tests' native
+// bridge, a speech engine the test finishes by hand, a chat client routed by request kind and
 // timers from vi's fake clock.
 import { vi } from "vitest";
 import { buildAnswerRequest } from "../answers";
+import { FakeNative } from "../capture/fakeNative.testutil";
 import type { KnowledgeBase } from "../knowledge";
-import { FakeNative } from "../live/fakeLive.testutil";
 import type { ChatRequest } from "../providers";
 import type { TranscribeOptions } from "../stt";
 import { MockInterviewController } from "./controller";
@@ -12,7 +12,7 @@ import type { SpeechEngine, Utterance } from "./speech";
 import type { MockDeps, MockInputs, MockInterviewConfig } from "./types";
 
 export { FakeNative };
-export { deferred, flush } from "../live/fakeLive.testutil";
+export { deferred, flush } from "../capture/fakeNative.testutil";
 
 /** Speaks until the test calls `end()`; `cancel` reports an error as browsers do. */
 export class FakeSpeech implements SpeechEngine {
