@@ -1,4 +1,4 @@
-import type { NativeEvent } from "../native";
+import type { CaptureDeps } from "../capture";
 
 /** The state of one source's test. */
 export type SourceCheck = "idle" | "testing" | "passed" | "failed";
@@ -20,17 +20,9 @@ export interface AudioCheckTimers {
   clearTimeout(handle: unknown): void;
 }
 
-export interface AudioCheckLog {
-  debug(message: string, data?: unknown): void;
-  error(message: string, errorOrData?: unknown): void;
-}
-
 /** What the check touches outside itself, so tests can drive it with a fake bridge and clock. */
-export interface AudioCheckDeps {
-  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (event: NativeEvent) => void): Promise<() => void>;
+export interface AudioCheckDeps extends CaptureDeps {
   timers: AudioCheckTimers;
-  log: AudioCheckLog;
   /** Native messages are Chinese; this gives the text for the current UI language. */
   translate(message: string): string;
 }

@@ -1,6 +1,6 @@
+import type { CaptureDeps, CaptureLog } from "../capture";
 import type { Conversation, QuestionLogEntry, TranscriptEntry } from "../history";
 import type { TurnMetrics } from "../metrics";
-import type { NativeEvent } from "../native";
 import type { AnswerHooks, AnswerRequest, AnswerResult, ClassifierModel, ClassifyOptions, Classification, QuestionRecord } from "../pipeline";
 import type { AppSettings, ProfileFields } from "../settings";
 import type { TranscribeOptions } from "../stt";
@@ -54,17 +54,13 @@ export interface LiveTimers {
   clearInterval(handle: unknown): void;
 }
 
-export interface LiveLog {
-  debug(message: string, data?: unknown): void;
+export interface LiveLog extends CaptureLog {
   info(message: string, data?: unknown): void;
   warn(message: string, data?: unknown): void;
-  error(message: string, errorOrData?: unknown): void;
 }
 
 /** Everything the controller touches outside itself, so tests can drive it in-process. */
-export interface LiveDeps {
-  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (event: NativeEvent) => void): Promise<() => void>;
+export interface LiveDeps extends CaptureDeps {
   timers: LiveTimers;
   now(): number;
   transcribe(wavB64: string, options: TranscribeOptions): Promise<string>;

@@ -1,7 +1,7 @@
 import type { AnswerRequest, AnswerRequestInput } from "../answers";
+import type { CaptureDeps, CaptureLog } from "../capture";
 import type { Conversation, TranscriptEntry } from "../history";
 import type { KnowledgeBase } from "../knowledge";
-import type { NativeEvent } from "../native";
 import type { ChatProviderId, SttProviderId } from "../providers";
 import type { StreamChatFn } from "../review";
 import type { ProfileFields } from "../settings";
@@ -74,17 +74,13 @@ export interface MockState {
   usedFallback: boolean;
 }
 
-export interface MockLog {
-  debug(message: string, data?: unknown): void;
+export interface MockLog extends CaptureLog {
   info(message: string, data?: unknown): void;
   warn(message: string, data?: unknown): void;
-  error(message: string, errorOrData?: unknown): void;
 }
 
 /** Everything the controller touches outside itself, so tests drive it in-process. */
-export interface MockDeps {
-  invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
-  listen(event: string, handler: (event: NativeEvent) => void): Promise<() => void>;
+export interface MockDeps extends CaptureDeps {
   timers: SpeechTimers;
   now(): number;
   /** A provider's key; for "zorv" the cloud access token. Empty when there is none. */
