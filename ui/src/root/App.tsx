@@ -251,7 +251,7 @@ export function App() {
 
   // --- derived views ------------------------------------------------------------------------
   const existingUser = isExistingUser({
-    configuredSecrets: settings.configuredSecrets,
+    configuredSecrets: { ...settings.configuredSecrets, zorv: account !== undefined },
     conversationCount: history.conversations.length,
     rememberedEmail: hasRememberedEmail(),
     profiles: settings.profiles,

@@ -14,7 +14,8 @@ export function useWindowTitle(win: Pick<AppWindow, "setTitle">, title: string):
 
 /**
  * Click-through exists only in the open overlay: closing the live panel or switching to split view
- * turns it off, so clicks always reach the window again when the user needs them.
+ * turns it off, so clicks always reach the window again when the user needs them. A toggle where it
+ * is not allowed does nothing, so it cannot switch on later by itself.
  */
 export function useClickThrough(
   win: Pick<AppWindow, "setIgnoreCursorEvents">,
@@ -30,7 +31,9 @@ export function useClickThrough(
     if (!isInShell()) return;
     win.setIgnoreCursorEvents(on).catch((error: unknown) => log.warn("Failed to set click-through", { error: String(error) }));
   }, [on, win]);
-  const toggle = useCallback(() => setWanted((current) => !current), []);
+  const toggle = useCallback(() => {
+    if (allowed) setWanted((current) => !current);
+  }, [allowed]);
   return [on, toggle];
 }
 

@@ -106,6 +106,21 @@ describe("the application root", () => {
     }
   });
 
+  it("stacks the strips under the title bar in their order, above the main row", async () => {
+    const { page, close } = await openRoot({ conversations: [conversation({})] }, { zorv_legal_seen: "2026-01-01" });
+    await page.context().setOffline(true);
+    await page.waitForSelector('[data-testid="banner-offline"]');
+    await page.waitForSelector('[data-testid="policy-banner"]');
+    await page.waitForSelector('[data-testid="recent-session"]');
+    const order = await page.evaluate(() =>
+      [...document.querySelectorAll('[data-testid="app-root"] [data-testid]')].map((e) => e.dataset.testid),
+    );
+    const expected = ["title-bar", "banner-offline", "policy-banner", "recent-session", "main-row"];
+    assert.deepEqual(order.filter((id) => expected.includes(id)), expected);
+    await page.context().setOffline(false);
+    await close();
+  });
+
   it("names the window discreetly when discreet mode is on", async () => {
     for (const [discreet, title] of [["0", "Zorv AI"], ["1", "Zorv"]]) {
       const { page, bridge, close } = await openRoot({}, { zorv_discreet: discreet });
