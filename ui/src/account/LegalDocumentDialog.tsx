@@ -1,11 +1,10 @@
 // The viewer of the Terms of Service and the Privacy Policy: above every other dialog, in either
 // language, closed by Escape (before any other handler), the backdrop or its close button.
-import { X } from "lucide-react";
-import { useId, useState } from "react";
+import { useState } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
 import { bilingual_text, uiLanguage, useUiLanguage } from "../i18n";
-import { useEscapeToClose } from "../lib";
+import { Dialog, DialogHeader } from "../lib";
 import { isInShell, openUrl } from "../native";
 import { LegalDocuments, type LegalDoc, type LegalLanguage } from "./legalDocuments";
 
@@ -53,7 +52,6 @@ const components: Components = {
 
 export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) {
   useUiLanguage();
-  const titleId = useId();
   const [language, setLanguage] = useState<LegalLanguage>(uiLanguage);
   const [shownDoc, setShownDoc] = useState<LegalDoc | undefined>(undefined);
   // Each opening starts in the interface's language; set during render so the other one never flashes.
@@ -62,7 +60,6 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
     if (doc) setLanguage(uiLanguage());
   }
 
-  useEscapeToClose(doc !== undefined, onClose);
   if (!doc) return null;
 
   const legal = LegalDocuments[doc];
@@ -79,44 +76,33 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
   );
 
   return (
-    <div
-      data-testid="legal-backdrop"
-      className="fixed inset-0 z-[100001] flex items-center justify-center bg-scrim/70 p-3 backdrop-blur-sm"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+    <Dialog
+      open
+      onClose={onClose}
+      layer="z-[100001]"
+      backdrop="bg-scrim/70 p-3 backdrop-blur-sm"
+      backdropTestId="legal-backdrop"
+      className="flex max-h-full w-full max-w-[36rem] flex-col p-4"
+      panelAttributes={{ "data-testid": "legal-dialog", "data-doc": doc, lang: language }}
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        data-testid="legal-dialog"
-        data-doc={doc}
-        lang={language}
-        className="glass-panel flex max-h-full w-full max-w-[36rem] flex-col p-4"
-      >
-        <div className="mb-2 flex items-center gap-2">
-          <h2 id={titleId} className="min-w-0 flex-1 truncate text-base font-semibold text-neutral-50">
-            {title}
-          </h2>
+        <DialogHeader
+          title={title}
+          className="mb-2 flex items-center gap-2"
+          titleClassName="min-w-0 flex-1 truncate text-base font-semibold text-neutral-50"
+          close={{
+            label: bilingual_text("关闭" + legal.title.zh, "Close " + legal.title.en),
+            title: bilingual_text("关闭", "Close"),
+            className: "rounded p-1 text-neutral-300 hover:bg-fg/10",
+          }}
+        >
           {choice("zh", "中文")}
           {choice("en", "English")}
-          <button
-            type="button"
-            aria-label={bilingual_text("关闭" + legal.title.zh, "Close " + legal.title.en)}
-            title={bilingual_text("关闭", "Close")}
-            onClick={onClose}
-            className="rounded p-1 text-neutral-300 hover:bg-fg/10"
-          >
-            <X size={16} aria-hidden />
-          </button>
-        </div>
+        </DialogHeader>
         <div data-testid="legal-body" className="hud-scroll min-h-0 flex-1 overflow-y-auto pr-1 text-[13px] leading-relaxed text-neutral-200">
           <Markdown remarkPlugins={[remarkGfm]} components={components}>
             {legal.text[language]}
           </Markdown>
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

@@ -1,6 +1,5 @@
 import { X } from "lucide-react";
-import { useEscapeToClose } from "../lib";
-import { motion } from "motion/react";
+import { Dialog, DialogClose } from "../lib";
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
 import { SignInRateLimitError } from "../cloud";
 import { bilingual_text, useUiLanguage } from "../i18n";
@@ -66,8 +65,6 @@ export function SignInDialog({
   stepRef.current = step;
   const boxesRef = useRef(boxes);
   boxesRef.current = boxes;
-  const legalDocRef = useRef(legalDoc);
-  legalDocRef.current = legalDoc;
   const onCloseRef = useRef(onClose);
   onCloseRef.current = onClose;
   const emailInput = useRef<HTMLInputElement>(null);
@@ -111,11 +108,6 @@ export function SignInDialog({
     const timer = setTimeout(() => onCloseRef.current(), AUTO_CLOSE_MS);
     return () => clearTimeout(timer);
   }, [show, step, offerSwitch]);
-
-  useEscapeToClose(show, () => {
-    if (legalDocRef.current) setLegalDoc(undefined);
-    else if (!busyRef.current) onCloseRef.current();
-  });
 
   if (!show) return null;
 
@@ -221,31 +213,20 @@ export function SignInDialog({
 
   return (
     <>
-      <div
-        data-testid="signin-backdrop"
-        className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
-        onClick={(event) => {
-          if (event.target === event.currentTarget) close();
-        }}
+      <Dialog
+        open
+        onClose={close}
+        // A document opened from the dialog's links closes first.
+        onEscape={() => (legalDoc ? setLegalDoc(undefined) : close())}
+        layer="z-[60]"
+        backdropTestId="signin-backdrop"
+        titleId={titleId}
+        animated
+        className="relative w-full max-w-[24rem] p-6"
       >
-        <motion.div
-          role="dialog"
-          aria-modal="true"
-          aria-labelledby={titleId}
-          initial={{ opacity: 0, scale: 0.96 }}
-          animate={{ opacity: 1, scale: 1 }}
-          transition={{ duration: 0.18 }}
-          className="glass-panel relative w-full max-w-[24rem] p-6"
-        >
-          <button
-            type="button"
-            aria-label={closeLabel}
-            title={closeLabel}
-            onClick={close}
-            className="absolute top-4 right-4 rounded-md p-1 text-neutral-400 hover:text-neutral-100"
-          >
+          <DialogClose label={closeLabel} title={closeLabel} className="absolute top-4 right-4 rounded-md p-1 text-neutral-400 hover:text-neutral-100">
             <X aria-hidden="true" className="h-4 w-4" />
-          </button>
+          </DialogClose>
 
           {step === "done" ? (
             <div id={titleId}>
@@ -312,8 +293,7 @@ export function SignInDialog({
               )}
             </>
           )}
-        </motion.div>
-      </div>
+      </Dialog>
       <LegalDocumentDialog doc={legalDoc} onClose={() => setLegalDoc(undefined)} />
     </>
   );

@@ -1,5 +1,5 @@
 import { useId, useState } from "react";
-import { useEscapeToClose } from "../lib";
+import { Dialog, DialogHeader } from "../lib";
 import { FEEDBACK_MAX_CHARS, useCloudAccount } from "../cloud";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { defaultFeedbackDeps, type FeedbackDeps } from "./deps";
@@ -25,7 +25,6 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
   const [sent, setSent] = useState(false);
   const [shownBefore, setShownBefore] = useState(show);
   const textId = useId();
-  const titleId = useId();
 
   // Opening starts without an old error or the thank-you face; done during render so neither flashes.
   if (show !== shownBefore) {
@@ -35,8 +34,6 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
       setSent(false);
     }
   }
-
-  useEscapeToClose(show, onClose);
 
   if (!show) return null;
 
@@ -75,28 +72,13 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
   const closeLabel = bilingual_text("关闭问题反馈", "Close feedback");
 
   return (
-    <div
-      data-testid="feedback-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div role="dialog" aria-modal="true" aria-labelledby={titleId} className="glass-panel w-full max-w-[28rem] p-5">
-        <div className="mb-3 flex items-center justify-between">
-          <h2 id={titleId} className="text-base font-semibold text-neutral-50">
-            {bilingual_text("问题反馈", "Feedback")}
-          </h2>
-          <button
-            type="button"
-            aria-label={closeLabel}
-            title={closeLabel}
-            onClick={onClose}
-            className="rounded-md px-2 text-lg leading-none text-neutral-400 hover:text-neutral-100"
-          >
-            ×
-          </button>
-        </div>
+    <Dialog open onClose={onClose} layer="z-[60]" backdropTestId="feedback-backdrop" className="w-full max-w-[28rem] p-5">
+      <DialogHeader
+        title={bilingual_text("问题反馈", "Feedback")}
+        className="mb-3 flex items-center justify-between"
+        titleClassName="text-base font-semibold text-neutral-50"
+        close={{ label: closeLabel, title: closeLabel, className: "rounded-md px-2 text-lg leading-none text-neutral-400 hover:text-neutral-100", children: "×" }}
+      />
 
         {sent ? (
           <div className="space-y-4">
@@ -184,7 +166,6 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
             </div>
           </div>
         )}
-      </div>
-    </div>
+    </Dialog>
   );
 }

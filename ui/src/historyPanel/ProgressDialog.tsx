@@ -1,5 +1,4 @@
-import { X } from "lucide-react";
-import { useEscapeToClose } from "../lib";
+import { Dialog, DialogHeader } from "../lib";
 import { useMemo, type ReactNode } from "react";
 import type { Conversation } from "../history";
 import { bilingual_text, countLabel, uiLanguage, useUiLanguage } from "../i18n";
@@ -217,33 +216,28 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
   useUiLanguage();
   const sessions = useMemo(() => scoredSessions(conversations), [conversations]);
 
-  useEscapeToClose(show, onClose);
-
   if (!show) return null;
   const open = (session: ScoredSession) => {
     onClose();
     onOpenReview(session.record);
   };
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center p-4" data-testid="progress-dialog">
-      <div className="absolute inset-0 bg-scrim/50" data-testid="progress-backdrop" onClick={onClose} />
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={bilingual_text("成长趋势", "Progress")}
-        className="glass-panel relative flex max-h-full w-full max-w-3xl flex-col"
-      >
-        <header className="flex items-center justify-between px-5 pt-4 pb-2">
-          <h2 className="text-base font-semibold text-neutral-100">{bilingual_text("成长趋势", "Progress")}</h2>
-          <button
-            type="button"
-            className="rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100"
-            aria-label={bilingual_text("关闭成长趋势", "Close progress")}
-            onClick={onClose}
-          >
-            <X size={16} />
-          </button>
-        </header>
+    <Dialog
+      open
+      onClose={onClose}
+      layer="z-50"
+      backdrop="bg-scrim/50 p-4"
+      backdropTestId="progress-backdrop"
+      label={bilingual_text("成长趋势", "Progress")}
+      className="relative flex max-h-full w-full max-w-3xl flex-col"
+      panelAttributes={{ "data-testid": "progress-dialog" }}
+    >
+        <DialogHeader
+          title={bilingual_text("成长趋势", "Progress")}
+          className="flex items-center justify-between px-5 pt-4 pb-2"
+          titleClassName="text-base font-semibold text-neutral-100"
+          close={{ label: bilingual_text("关闭成长趋势", "Close progress"), className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100" }}
+        />
         <div className="hud-scroll min-h-0 flex-1 overflow-y-auto px-5 pb-5">
           {sessions.length === 0 ? (
             <p className="py-8 text-center text-sm text-neutral-400" data-testid="progress-empty">
@@ -256,7 +250,6 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
             <ProgressBody sessions={sessions} onOpen={open} />
           )}
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

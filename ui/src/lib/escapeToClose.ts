@@ -1,22 +1,29 @@
 import { useEffect, useRef } from "react";
 
-/**
- * While `active`, Escape runs `onEscape` and goes no further: the listener sits in the window's
- * capture phase, so it runs before the Escape handlers of panels underneath (the settings panel
- * under a dialog opened from it) and stops them from closing too.
- */
+// Handlers of the dialogs that take Escape, in the order they became active: the last one is the
+// dialog on top. One listener in the window's capture phase serves them all, so Escape reaches only
+// the topmost dialog and nothing else on the page (not the panel a dialog was opened from).
+const stack: { current: () => void }[] = [];
+
+function onKeyDown(event: KeyboardEvent) {
+  if (event.key !== "Escape" || stack.length === 0) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  stack[stack.length - 1].current();
+}
+
+/** While `active`, Escape runs `onEscape` (when no dialog became active after this one) and goes no further. */
 export function useEscapeToClose(active: boolean, onEscape: () => void): void {
   const latest = useRef(onEscape);
   latest.current = onEscape;
   useEffect(() => {
     if (!active) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      latest.current();
+    const entry = latest;
+    stack.push(entry);
+    if (stack.length === 1) window.addEventListener("keydown", onKeyDown, true);
+    return () => {
+      stack.splice(stack.indexOf(entry), 1);
+      if (stack.length === 0) window.removeEventListener("keydown", onKeyDown, true);
     };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
   }, [active]);
 }

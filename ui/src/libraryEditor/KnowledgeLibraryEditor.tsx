@@ -1,5 +1,6 @@
-import { useEffect, useId } from "react";
+import { useEffect } from "react";
 import { Plus, X } from "lucide-react";
+import { Dialog, DialogHeader } from "../lib";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { KNOWLEDGE_LIMITS, createLibrary, loadKnowledge, useKnowledge } from "../knowledge";
 import { LibraryView } from "./LibraryView";
@@ -22,7 +23,6 @@ export function KnowledgeLibraryEditor({ show, onClose, initialBaseId }: Knowled
   useUiLanguage();
   const { libraries } = useKnowledge();
   const { state, update, select } = useEditorState(initialBaseId);
-  const titleId = useId();
 
   useEffect(() => {
     void loadKnowledge();
@@ -40,33 +40,13 @@ export function KnowledgeLibraryEditor({ show, onClose, initialBaseId }: Knowled
   };
 
   return (
-    <div
-      data-testid="library-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        className="glass-panel flex max-h-[90vh] w-full max-w-[46rem] flex-col"
-      >
-        <div className="flex items-center justify-between px-5 pt-4 pb-3">
-          <h2 id={titleId} className="text-base font-semibold text-neutral-50">
-            {bilingual_text("问答库", "Answer libraries")}
-          </h2>
-          <button
-            type="button"
-            aria-label={closeLabel}
-            title={closeLabel}
-            onClick={onClose}
-            className="rounded-md p-1 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100"
-          >
-            <X aria-hidden className="size-4" />
-          </button>
-        </div>
+    <Dialog open onClose={onClose} onEscape={null} layer="z-[60]" backdropTestId="library-backdrop" className="flex max-h-[90vh] w-full max-w-[46rem] flex-col">
+        <DialogHeader
+          title={bilingual_text("问答库", "Answer libraries")}
+          className="flex items-center justify-between px-5 pt-4 pb-3"
+          titleClassName="text-base font-semibold text-neutral-50"
+          close={{ label: closeLabel, title: closeLabel, className: "rounded-md p-1 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100", children: <X aria-hidden className="size-4" /> }}
+        />
 
         <div className="hud-scroll min-h-0 flex-1 space-y-4 overflow-y-auto px-5 pb-5">
           <p className="text-xs leading-relaxed text-neutral-500">
@@ -117,7 +97,6 @@ export function KnowledgeLibraryEditor({ show, onClose, initialBaseId }: Knowled
             </p>
           )}
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

@@ -1,5 +1,5 @@
 import { Check, Copy, Download, Loader2, RefreshCw, X } from "lucide-react";
-import { useEscapeToClose } from "../lib";
+import { DIM, Dialog, DialogClose } from "../lib";
 import { useEffect, useRef, useState } from "react";
 import { hasMyAnswers, questionCount, sessionSpanLabel, type Conversation, type ReviewReport } from "../history";
 import { bilingual_text, countLabel, uiLocale, useUiLanguage } from "../i18n";
@@ -121,8 +121,6 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
   }, [id]);
   useEffect(() => () => clearTimeout(copiedTimer.current), []);
 
-  useEscapeToClose(open, onClose);
-
   if (!conversation) return null;
 
   const scored = scoredOf(conversation);
@@ -197,15 +195,16 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
   );
 
   return (
-    <div data-testid="review-backdrop" className="fixed inset-0 z-[1000] flex items-center justify-center bg-scrim/50" onClick={onClose}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        data-testid="review-dialog"
-        className="glass-panel flex max-h-[90vh] w-[760px] max-w-[95vw] flex-col rounded-lg"
-        onClick={(e) => e.stopPropagation()}
-      >
+    <Dialog
+      open={open}
+      onClose={onClose}
+      layer="z-[1000]"
+      backdrop={DIM}
+      backdropTestId="review-backdrop"
+      label={title}
+      className="flex max-h-[90vh] w-[760px] max-w-[95vw] flex-col rounded-lg"
+      panelAttributes={{ "data-testid": "review-dialog" }}
+    >
         <header className="flex items-start gap-3 border-b border-gray-500/20 p-4">
           <div className="flex-1">
             <h2 data-testid="review-title" className="text-base font-semibold">
@@ -221,9 +220,9 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
               </div>
             )}
           </div>
-          <button type="button" data-testid="review-close" aria-label={bilingual_text("关闭报告", "Close report")} onClick={onClose}>
+          <DialogClose testId="review-close" label={bilingual_text("关闭报告", "Close report")}>
             <X size={18} />
-          </button>
+          </DialogClose>
         </header>
         <div className="hud-scroll flex-1 overflow-y-auto p-4">
           {body}
@@ -256,7 +255,6 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
             </button>
           </footer>
         )}
-      </div>
-    </div>
+    </Dialog>
   );
 }

@@ -1,5 +1,5 @@
-import { useCallback, useEffect, useId, useRef, useState } from "react";
-import { useEscapeToClose } from "../lib";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Dialog, DialogHeader } from "../lib";
 import { LoaderCircle, RefreshCw, X } from "lucide-react";
 import { fetchAdminStats } from "../cloud";
 import { bilingual_text, useUiLanguage } from "../i18n";
@@ -30,7 +30,6 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
   const [stats, setStats] = useState<AdminStats | null>(null);
   const [loading, setLoading] = useState(false);
   const [error, setError] = useState("");
-  const titleId = useId();
   // Only the latest request may change the view: a slow answer for an earlier period is dropped.
   const latest = useRef(0);
   const fetchRef = useRef(fetchStats);
@@ -54,7 +53,6 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
     if (show) void load(period);
   }, [show, period, load]);
 
-  useEscapeToClose(show, onClose);
 
   if (!show) return null;
 
@@ -62,23 +60,13 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
   const refreshLabel = bilingual_text("刷新", "Refresh");
 
   return (
-    <div
-      data-testid="usage-backdrop"
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-scrim/70 p-4 backdrop-blur-sm"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby={titleId}
-        className="glass-panel flex max-h-[92vh] w-full max-w-[56rem] flex-col"
-      >
-        <div className="flex flex-wrap items-center gap-2 px-5 pt-4 pb-3">
-          <h2 id={titleId} className="mr-auto text-base font-semibold text-neutral-50">
-            {bilingual_text("运营看板", "Admin dashboard")}
-          </h2>
+    <Dialog open onClose={onClose} layer="z-[60]" backdropTestId="usage-backdrop" className="flex max-h-[92vh] w-full max-w-[56rem] flex-col">
+        <DialogHeader
+          title={bilingual_text("运营看板", "Admin dashboard")}
+          className="flex flex-wrap items-center gap-2 px-5 pt-4 pb-3"
+          titleClassName="mr-auto text-base font-semibold text-neutral-50"
+          close={{ label: closeLabel, title: closeLabel, className: "rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100", children: <X aria-hidden className="size-4" /> }}
+        >
           <div className="flex rounded-lg border border-fg/10 p-0.5">
             {PERIODS.map((days) => (
               <button
@@ -104,16 +92,7 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
           >
             <RefreshCw aria-hidden className={`size-4 ${loading ? "animate-spin" : ""}`} />
           </button>
-          <button
-            type="button"
-            aria-label={closeLabel}
-            title={closeLabel}
-            onClick={onClose}
-            className="rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100"
-          >
-            <X aria-hidden className="size-4" />
-          </button>
-        </div>
+        </DialogHeader>
 
         <div className="hud-scroll min-h-0 flex-1 space-y-5 overflow-y-auto px-5 pb-5">
           {error && (
@@ -128,8 +107,7 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
           )}
           {stats && <Figures stats={stats} />}
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }
 

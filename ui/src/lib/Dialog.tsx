@@ -1,0 +1,115 @@
+import { X } from "lucide-react";
+import { motion } from "motion/react";
+import { createContext, useContext, useId, type CSSProperties, type ReactNode } from "react";
+import { useEscapeToClose } from "./escapeToClose";
+
+// The frame every dialog of the page is drawn in: a dimmed backdrop on its stacking layer, the
+// glass panel, Escape and backdrop clicks closing it. Each dialog keeps its own sizes and spacing
+// through the class names it passes.
+
+interface DialogFrame {
+  titleId: string;
+  close: () => void;
+}
+
+const FrameContext = createContext<DialogFrame>({ titleId: "", close: () => {} });
+
+export interface DialogProps {
+  open: boolean;
+  /** Escape, a click on the backdrop and the header's close button. */
+  onClose: () => void;
+  /** Stacking layer of the backdrop, e.g. "z-[60]". */
+  layer: string;
+  /** How the backdrop dims the page and how far the panel keeps from the window's edge. */
+  backdrop?: string;
+  backdropTestId?: string;
+  /** Classes of the panel (size and layout); "glass-panel" is always there. */
+  className: string;
+  style?: CSSProperties;
+  /** An accessible name when no heading names the dialog. */
+  label?: string;
+  /** The id of the heading that names the dialog, when the dialog draws its own instead of a `DialogHeader`. */
+  titleId?: string;
+  /** What Escape does instead of closing; none for a dialog whose half-typed content Escape must not throw away. */
+  onEscape?: (() => void) | null;
+  /** The panel fades and grows in when it opens. */
+  animated?: boolean;
+  /** Attributes of the panel element (test ids, data- and lang attributes). */
+  panelAttributes?: Record<string, string | undefined>;
+  children: ReactNode;
+}
+
+export const DIM_BLURRED = "bg-scrim/70 p-4 backdrop-blur-sm";
+export const DIM = "bg-scrim/50";
+
+/** A modal dialog; closed, it renders nothing. */
+export function Dialog({ open, onClose, layer, backdrop = DIM_BLURRED, backdropTestId, className, style, label, titleId: ownTitleId, onEscape = onClose, animated, panelAttributes, children }: DialogProps) {
+  const headerTitleId = useId();
+  const titleId = ownTitleId ?? headerTitleId;
+  useEscapeToClose(open && onEscape !== null, () => onEscape?.());
+  if (!open) return null;
+  const naming = label === undefined ? { "aria-labelledby": titleId } : { "aria-label": label };
+  const panel = { role: "dialog", "aria-modal": true, ...naming, ...panelAttributes, className: `glass-panel ${className}`, style };
+  return (
+    <div
+      data-testid={backdropTestId}
+      className={`fixed inset-0 ${layer} flex items-center justify-center ${backdrop}`}
+      onClick={(event) => {
+        if (event.target === event.currentTarget) onClose();
+      }}
+    >
+      <FrameContext.Provider value={{ titleId, close: onClose }}>
+        {animated ? (
+          <motion.div {...panel} initial={{ opacity: 0, scale: 0.96 }} animate={{ opacity: 1, scale: 1 }} transition={{ duration: 0.18 }}>
+            {children}
+          </motion.div>
+        ) : (
+          <div {...panel}>{children}</div>
+        )}
+      </FrameContext.Provider>
+    </div>
+  );
+}
+
+export interface DialogCloseProps {
+  label: string;
+  /** The tooltip; none when left out. */
+  title?: string;
+  className?: string;
+  testId?: string;
+  /** The button's content; an X icon of 16 pixels by default. */
+  children?: ReactNode;
+}
+
+/** The dialog's close button. */
+export function DialogClose({ label, title, className, testId, children }: DialogCloseProps) {
+  const { close } = useContext(FrameContext);
+  return (
+    <button type="button" data-testid={testId} aria-label={label} title={title} onClick={close} className={className}>
+      {children ?? <X size={16} aria-hidden />}
+    </button>
+  );
+}
+
+export interface DialogHeaderProps {
+  title: ReactNode;
+  close: DialogCloseProps;
+  className: string;
+  titleClassName: string;
+  /** Controls between the title and the close button. */
+  children?: ReactNode;
+}
+
+/** The title line: the heading that names the dialog, optional controls, the close button. */
+export function DialogHeader({ title, close, className, titleClassName, children }: DialogHeaderProps) {
+  const { titleId } = useContext(FrameContext);
+  return (
+    <div className={className}>
+      <h2 id={titleId} className={titleClassName}>
+        {title}
+      </h2>
+      {children}
+      <DialogClose {...close} />
+    </div>
+  );
+}
