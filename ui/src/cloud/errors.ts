@@ -1,16 +1,28 @@
 import { bilingual_text, uiLanguage } from "../i18n";
 import { supportEmail } from "./config";
 
+// Texts given both for the backend's own messages and for failures the page words itself.
+const QUOTA_EXHAUSTED = {
+  zh: "Zorv 云时长已用完，请购买时长或切换为自带 Key",
+  en: "Zorv Cloud time is used up. Buy more time or switch to your own API key.",
+};
+const UNAVAILABLE_TEXT = {
+  zh: "服务暂时不可用，请稍后再试",
+  en: "The service is temporarily unavailable. Please try again later.",
+};
+
+// What the cloud's "no time left" messages carry, in either language (the backend words its own).
+const OUT_OF_TIME_MARKERS = ["时长不足", "时长已用完", "Zorv Cloud time"];
+
+/** Whether a failure's message says the cloud's time has run out. */
+export function isOutOfCloudTime(message: string): boolean {
+  return OUT_OF_TIME_MARKERS.some((marker) => message.includes(marker));
+}
+
 /** The cloud's listening time is used up (HTTP 402); handlers mark the balance exhausted. */
 export class QuotaExhaustedError extends Error {
   constructor(message?: string) {
-    super(
-      message ??
-        bilingual_text(
-          "Zorv 云时长已用完，请购买时长或切换为自带 Key",
-          "Zorv Cloud time is used up. Buy more time or switch to your own API key.",
-        ),
-    );
+    super(message ?? bilingual_text(QUOTA_EXHAUSTED.zh, QUOTA_EXHAUSTED.en));
     this.name = "QuotaExhaustedError";
   }
 }
@@ -35,7 +47,7 @@ function englishFor(code: unknown, zh: string | undefined): string | undefined {
     case "quota_exhausted":
       return zh?.includes("评分报告")
         ? "Not enough Zorv Cloud time left to generate a scored report"
-        : "Zorv Cloud time is used up. Buy more time or switch to your own API key.";
+        : QUOTA_EXHAUSTED.en;
     case "rate_limited":
       return "Too many submissions today. Try again tomorrow or email " + supportEmail();
     case "too_many_images":
@@ -48,7 +60,7 @@ function englishFor(code: unknown, zh: string | undefined): string | undefined {
       return "Not found";
   }
   if (typeof code === "string" && UNAVAILABLE.has(code)) {
-    return "The service is temporarily unavailable. Please try again later.";
+    return UNAVAILABLE_TEXT.en;
   }
   if (typeof code === "string" && INVALID.has(code)) return "Invalid request" + (zh ? ` (${zh})` : "");
   return zh;
@@ -99,9 +111,7 @@ export function signInErrorFor(failure: AuthFailure | string): Error {
     return new Error(bilingual_text("网络连接失败，请检查网络后重试", "Network error. Check your connection and try again"));
   }
   if (transit) {
-    return new Error(
-      bilingual_text("服务暂时不可用，请稍后再试", "The service is temporarily unavailable. Please try again later."),
-    );
+    return new Error(bilingual_text(UNAVAILABLE_TEXT.zh, UNAVAILABLE_TEXT.en));
   }
   return new Error(message);
 }

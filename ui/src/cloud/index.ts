@@ -25,7 +25,7 @@ export {
 } from "./session";
 export { deleteAccount, sendFeedback, fetchAdminStats } from "./api";
 export { appVersion } from "./appVersion";
-export { QuotaExhaustedError, SignInRateLimitError, cloudErrorText, signInErrorFor } from "./errors";
+export { QuotaExhaustedError, SignInRateLimitError, cloudErrorText, isOutOfCloudTime, signInErrorFor } from "./errors";
 export {
   TERMS_VERSION,
   PolicyUpdateNotice,

@@ -34,12 +34,14 @@ import { rootHotkeyGroups } from "./hotkeyGroups";
 import { PolicyUpdateBanner } from "./PolicyUpdateBanner";
 import { RecentSessionBanner } from "./RecentSessionBanner";
 import { RootHotkeys } from "./RootHotkeys";
-import { accountStatusOf, firstRunAction, focusTarget, isExistingUser, mainRowOf, recentSessionOffer } from "./rules";
+import { accountStatusOf, focusTarget, isExistingUser, mainRowOf, recentSessionOffer } from "./rules";
 import { StatusBanners } from "./StatusBanners";
 import { TitleBar } from "./TitleBar";
 import { useOnlineStatus } from "./useOnlineStatus";
 import { useLiveSession } from "./useLiveSession";
 import { useClickThrough, useSplitViewWidening, useWindowTitle } from "./useWindowBehaviour";
+import { useFirstRun } from "./useFirstRun";
+import { useFollowLatest } from "./useFollowLatest";
 import { log, quitApp, rootBackground, windowTitle } from "./windowOps";
 
 export function App() {
@@ -70,7 +72,6 @@ export function App() {
   const [recentDismissed, setRecentDismissed] = useState(false);
   const [startTime] = useState(() => Date.now());
   const [mockOpen, setMockOpen] = useState(false);
-  const [firstRunDone, setFirstRunDone] = useState(false);
 
   const win = useMemo(() => getCurrentWindow(), []);
   const listening = state.isListening;
@@ -149,27 +150,19 @@ export function App() {
   }, [liveOpen]);
 
   // Following the latest answer again whenever a new one arrives.
-  const [pairCount, setPairCount] = useState(pairs.length);
-  if (pairs.length !== pairCount) {
-    setPairCount(pairs.length);
-    if (pairs.length > pairCount) setPairIndex(null);
-  }
+  useFollowLatest(pairs.length, () => setPairIndex(null));
 
   // First-run rule: ask once for whatever the chat provider is missing.
-  useEffect(() => {
-    if (firstRunDone) return;
-    const action = firstRunAction({
+  useFirstRun(
+    {
       initialized: settings.isInitialized,
       provider: settings.provider,
       restoring: restoringFlag,
       hasProviderSecret: hasSecret(settings.provider),
       listening,
-    });
-    if (action === "wait") return;
-    setFirstRunDone(true);
-    if (action === "sign-in") setSignInOpen(true);
-    if (action === "settings") setSettingsOpen(true);
-  }, [firstRunDone, settings.isInitialized, settings.provider, restoringFlag, listening]);
+    },
+    { signIn: () => setSignInOpen(true), settings: () => setSettingsOpen(true) },
+  );
 
   // Autosave whenever what was heard, asked or answered changes.
   useEffect(() => {

@@ -1,4 +1,5 @@
 import { bilingual_text } from "../i18n";
+import { isOutOfCloudTime } from "../cloud";
 import { isAbortError } from "../providers";
 import type { Conversation } from "../history";
 import { assembleScoredReport } from "./assemble";
@@ -35,13 +36,12 @@ export interface ScoredReviewOptions extends ReviewCallOptions {
 const BATCH_SIZE = 2;
 const BATCH_TOKENS = 2500;
 const SUMMARY_TOKENS = 2000;
-/** The cloud's "no time left" errors carry one of these; they end the review rather than a batch. */
-const OUT_OF_TIME_MARKERS = ["时长不足", "时长已用完", "Zorv Cloud time"];
 
 function endsReview(error: unknown, signal?: AbortSignal): boolean {
   if (signal?.aborted || isAbortError(error)) return true;
   const message = error instanceof Error ? error.message : String(error);
-  return OUT_OF_TIME_MARKERS.some((m) => message.includes(m));
+  // No time left on the cloud ends the review rather than one batch.
+  return isOutOfCloudTime(message);
 }
 
 function throwIfCancelled(signal?: AbortSignal): void {
