@@ -79,7 +79,7 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
     <Dialog
       open
       onClose={onClose}
-      layer="z-[100001]"
+      layer={100001}
       backdrop="bg-scrim/70 p-3 backdrop-blur-sm"
       backdropTestId="legal-backdrop"
       className="flex max-h-full w-full max-w-[36rem] flex-col p-4"

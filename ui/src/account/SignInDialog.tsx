@@ -218,7 +218,7 @@ export function SignInDialog({
         onClose={close}
         // A document opened from the dialog's links closes first.
         onEscape={() => (legalDoc ? setLegalDoc(undefined) : close())}
-        layer="z-[60]"
+        layer={60}
         backdropTestId="signin-backdrop"
         titleId={titleId}
         animated

@@ -72,7 +72,7 @@ export function FeedbackDialog({ show, onClose, deps = defaultFeedbackDeps }: Fe
   const closeLabel = bilingual_text("关闭问题反馈", "Close feedback");
 
   return (
-    <Dialog open onClose={onClose} layer="z-[60]" backdropTestId="feedback-backdrop" className="w-full max-w-[28rem] p-5">
+    <Dialog open onClose={onClose} layer={60} backdropTestId="feedback-backdrop" className="w-full max-w-[28rem] p-5">
       <DialogHeader
         title={bilingual_text("问题反馈", "Feedback")}
         className="mb-3 flex items-center justify-between"

@@ -225,7 +225,7 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
     <Dialog
       open
       onClose={onClose}
-      layer="z-50"
+      layer={50}
       backdrop="bg-scrim/50 p-4"
       backdropTestId="progress-backdrop"
       label={bilingual_text("成长趋势", "Progress")}

@@ -8,9 +8,17 @@ afterEach(() => page?.unmount());
 
 const escape = () => act(() => void document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true })));
 
-function Frame({ name, open, onClose, onEscape }: { name: string; open: boolean; onClose: () => void; onEscape?: (() => void) | null }) {
+interface FrameProps {
+  name: string;
+  open: boolean;
+  onClose: () => void;
+  onEscape?: (() => void) | null;
+  layer?: number;
+}
+
+function Frame({ name, open, onClose, onEscape, layer = 50 }: FrameProps) {
   return (
-    <Dialog open={open} onClose={onClose} onEscape={onEscape} layer="z-50" backdropTestId={name + "-backdrop"} className="p-4">
+    <Dialog open={open} onClose={onClose} onEscape={onEscape} layer={layer} backdropTestId={name + "-backdrop"} className="p-4">
       <DialogHeader title={name} className="" titleClassName="" close={{ label: "Close " + name }} />
       <p data-testid={name + "-body"}>{name}</p>
     </Dialog>
@@ -42,7 +50,12 @@ describe("Dialog", () => {
     expect(onClose).toHaveBeenCalledTimes(2);
   });
 
-  it("gives Escape to the dialog opened last only, then to the one under it", () => {
+  // b opens first, a after it: on one layer the order of opening counts, not the order on the page;
+  // a dialog on a higher layer is on top whenever it opened.
+  it.each([
+    ["on one layer, the one opened last", 50, ["a", "b"]],
+    ["on a higher layer, the one opened first", 100, ["b", "a"]],
+  ])("gives Escape to the dialog on top only (%s), then to the one under it", (_, layerOfB, order) => {
     const closed: string[] = [];
     const other = vi.fn();
     document.addEventListener("keydown", other, true);
@@ -50,18 +63,17 @@ describe("Dialog", () => {
       page!.render(
         <>
           <Frame name="a" open={open.a} onClose={() => closed.push("a")} />
-          <Frame name="b" open={open.b} onClose={() => closed.push("b")} />
+          <Frame name="b" open={open.b} layer={layerOfB} onClose={() => closed.push("b")} />
         </>,
       );
     page = mount(null);
-    // b opens first, a on top of it: the order of opening counts, not the order on the page.
     render({ a: false, b: true });
     render({ a: true, b: true });
     escape();
-    expect(closed).toEqual(["a"]);
-    render({ a: false, b: true });
+    expect(closed).toEqual([order[0]]);
+    render({ a: order[0] !== "a", b: order[0] !== "b" });
     escape();
-    expect(closed).toEqual(["a", "b"]);
+    expect(closed).toEqual(order);
     document.removeEventListener("keydown", other, true);
     expect(other).not.toHaveBeenCalled();
   });

@@ -18,8 +18,8 @@ export interface DialogProps {
   open: boolean;
   /** Escape, a click on the backdrop and the header's close button. */
   onClose: () => void;
-  /** Stacking layer of the backdrop, e.g. "z-[60]". */
-  layer: string;
+  /** Stacking order of the backdrop; Escape goes to the open dialog on the highest layer. */
+  layer: number;
   /** How the backdrop dims the page and how far the panel keeps from the window's edge. */
   backdrop?: string;
   backdropTestId?: string;
@@ -39,21 +39,22 @@ export interface DialogProps {
   children: ReactNode;
 }
 
-export const DIM_BLURRED = "bg-scrim/70 p-4 backdrop-blur-sm";
+const DIM_BLURRED = "bg-scrim/70 p-4 backdrop-blur-sm";
 export const DIM = "bg-scrim/50";
 
 /** A modal dialog; closed, it renders nothing. */
 export function Dialog({ open, onClose, layer, backdrop = DIM_BLURRED, backdropTestId, className, style, label, titleId: ownTitleId, onEscape = onClose, animated, panelAttributes, children }: DialogProps) {
   const headerTitleId = useId();
   const titleId = ownTitleId ?? headerTitleId;
-  useEscapeToClose(open && onEscape !== null, () => onEscape?.());
+  useEscapeToClose(open && onEscape !== null, () => onEscape?.(), layer);
   if (!open) return null;
   const naming = label === undefined ? { "aria-labelledby": titleId } : { "aria-label": label };
   const panel = { role: "dialog", "aria-modal": true, ...naming, ...panelAttributes, className: `glass-panel ${className}`, style };
   return (
     <div
       data-testid={backdropTestId}
-      className={`fixed inset-0 ${layer} flex items-center justify-center ${backdrop}`}
+      className={`fixed inset-0 flex items-center justify-center ${backdrop}`}
+      style={{ zIndex: layer }}
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}

@@ -1,29 +1,44 @@
 import { useEffect, useRef } from "react";
 
-// Handlers of the dialogs that take Escape, in the order they became active: the last one is the
-// dialog on top. One listener in the window's capture phase serves them all, so Escape reaches only
-// the topmost dialog and nothing else on the page (not the panel a dialog was opened from).
-const stack: { current: () => void }[] = [];
+// The handlers of the dialogs that take Escape, in the order they became active. One listener in
+// the window's capture phase serves them all: Escape reaches only the dialog on top (the highest
+// stacking layer, of those the one opened last) and nothing else on the page, not the panel a
+// dialog was opened from.
+interface Entry {
+  layer: number;
+  handler: { current: () => void };
+}
+const active: Entry[] = [];
 
-function onKeyDown(event: KeyboardEvent) {
-  if (event.key !== "Escape" || stack.length === 0) return;
-  event.preventDefault();
-  event.stopImmediatePropagation();
-  stack[stack.length - 1].current();
+function topmost(): Entry | undefined {
+  let top: Entry | undefined;
+  for (const entry of active) if (!top || entry.layer >= top.layer) top = entry;
+  return top;
 }
 
-/** While `active`, Escape runs `onEscape` (when no dialog became active after this one) and goes no further. */
-export function useEscapeToClose(active: boolean, onEscape: () => void): void {
+function onKeyDown(event: KeyboardEvent) {
+  const top = event.key === "Escape" ? topmost() : undefined;
+  if (!top) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  top.handler.current();
+}
+
+/**
+ * While `active`, Escape runs `onEscape` unless a dialog on a higher `layer`, or one on the same
+ * layer that became active later, takes it; it goes no further.
+ */
+export function useEscapeToClose(isActive: boolean, onEscape: () => void, layer = 0): void {
   const latest = useRef(onEscape);
   latest.current = onEscape;
   useEffect(() => {
-    if (!active) return;
-    const entry = latest;
-    stack.push(entry);
-    if (stack.length === 1) window.addEventListener("keydown", onKeyDown, true);
+    if (!isActive) return;
+    const entry = { layer, handler: latest };
+    active.push(entry);
+    if (active.length === 1) window.addEventListener("keydown", onKeyDown, true);
     return () => {
-      stack.splice(stack.indexOf(entry), 1);
-      if (stack.length === 0) window.removeEventListener("keydown", onKeyDown, true);
+      active.splice(active.indexOf(entry), 1);
+      if (active.length === 0) window.removeEventListener("keydown", onKeyDown, true);
     };
-  }, [active]);
+  }, [isActive, layer]);
 }

@@ -40,7 +40,7 @@ export function KnowledgeLibraryEditor({ show, onClose, initialBaseId }: Knowled
   };
 
   return (
-    <Dialog open onClose={onClose} onEscape={null} layer="z-[60]" backdropTestId="library-backdrop" className="flex max-h-[90vh] w-full max-w-[46rem] flex-col">
+    <Dialog open onClose={onClose} onEscape={null} layer={60} backdropTestId="library-backdrop" className="flex max-h-[90vh] w-full max-w-[46rem] flex-col">
         <DialogHeader
           title={bilingual_text("问答库", "Answer libraries")}
           className="flex items-center justify-between px-5 pt-4 pb-3"

@@ -198,7 +198,7 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
     <Dialog
       open={open}
       onClose={onClose}
-      layer="z-[1000]"
+      layer={1000}
       backdrop={DIM}
       backdropTestId="review-backdrop"
       label={title}

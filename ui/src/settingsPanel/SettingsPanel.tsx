@@ -112,7 +112,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
         onClose={close}
         // A dialog opened from the panel takes Escape; the panel stays.
         onEscape={child ? null : close}
-        layer="z-40"
+        layer={40}
         backdrop={DIM}
         backdropTestId="settings-backdrop"
         label={bilingual_text("设置", "Settings")}

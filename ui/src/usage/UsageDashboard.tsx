@@ -60,7 +60,7 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
   const refreshLabel = bilingual_text("刷新", "Refresh");
 
   return (
-    <Dialog open onClose={onClose} layer="z-[60]" backdropTestId="usage-backdrop" className="flex max-h-[92vh] w-full max-w-[56rem] flex-col">
+    <Dialog open onClose={onClose} layer={60} backdropTestId="usage-backdrop" className="flex max-h-[92vh] w-full max-w-[56rem] flex-col">
         <DialogHeader
           title={bilingual_text("运营看板", "Admin dashboard")}
           className="flex flex-wrap items-center gap-2 px-5 pt-4 pb-3"
