@@ -1,8 +1,8 @@
-import { AnimatePresence, motion } from "motion/react";
-import { ChevronRight, Plus, TrendingUp, X } from "lucide-react";
+import { ChevronRight, Plus, TrendingUp } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import { filterConversations, isInterviewRecord, type Conversation, type ConversationFilter } from "../history";
 import { bilingual_text, countLabel, useUiLanguage } from "../i18n";
+import { DialogHeader, SideSheet } from "../lib";
 import { HistoryItem } from "./HistoryItem";
 import { conversationMarkdown, downloadConversationMarkdown } from "./markdown";
 import { ProgressDialog } from "./ProgressDialog";
@@ -101,38 +101,13 @@ export function HistoryPanel(props: HistoryPanelProps) {
 
   return (
     <>
-      <AnimatePresence>
-        {show && (
-          <>
-            <motion.div
-              key="history-backdrop"
-              className="fixed inset-0 z-30 bg-scrim/40 md:hidden"
-              data-testid="history-backdrop"
-              initial={{ opacity: 0 }}
-              animate={{ opacity: 1 }}
-              exit={{ opacity: 0 }}
-              onClick={props.onClose}
-            />
-            <motion.aside
-              key="history-panel"
-              className="glass-panel glass-side fixed top-0 bottom-0 left-0 z-40 flex w-80 flex-col"
-              data-testid="history-panel"
-              initial={{ x: "-100%" }}
-              animate={{ x: 0 }}
-              exit={{ x: "-100%" }}
-              transition={{ type: "spring", stiffness: 380, damping: 36 }}
-            >
-              <header className="flex items-center justify-between px-4 pt-4 pb-2">
-                <h2 className="text-sm font-semibold text-neutral-100">{bilingual_text("历史记录", "History")}</h2>
-                <button
-                  type="button"
-                  className="rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100"
-                  aria-label={bilingual_text("关闭历史", "Close history")}
-                  onClick={props.onClose}
-                >
-                  <X size={16} />
-                </button>
-              </header>
+      <SideSheet open={show} onClose={props.onClose} layer={40} backdropTestId="history-backdrop" panelAttributes={{ "data-testid": "history-panel" }}>
+              <DialogHeader
+                title={bilingual_text("历史记录", "History")}
+                className="flex items-center justify-between px-4 pt-4 pb-2"
+                titleClassName="text-sm font-semibold text-neutral-100"
+                close={{ label: bilingual_text("关闭历史", "Close history"), className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100" }}
+              />
               <div className="px-3">
                 <button
                   type="button"
@@ -204,10 +179,7 @@ export function HistoryPanel(props: HistoryPanelProps) {
                   {footerText(interviews, conversations.length - interviews)}
                 </footer>
               )}
-            </motion.aside>
-          </>
-        )}
-      </AnimatePresence>
+      </SideSheet>
       <ProgressDialog
         show={progressOpen}
         onClose={() => setProgressOpen(false)}

@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import { motion } from "motion/react";
+import { AnimatePresence, motion } from "motion/react";
 import { createContext, useContext, useId, type CSSProperties, type ReactNode } from "react";
 import { useEscapeToClose } from "./escapeToClose";
 
@@ -69,6 +69,57 @@ export function Dialog({ open, onClose, layer, backdrop = DIM_BLURRED, backdropT
         )}
       </FrameContext.Provider>
     </div>
+  );
+}
+
+export interface SideSheetProps {
+  open: boolean;
+  /** A click on the backdrop and the header's close button. */
+  onClose: () => void;
+  /** Stacking order of the sheet; its backdrop sits just below. */
+  layer: number;
+  backdropTestId?: string;
+  /** Attributes of the sheet element (test ids). */
+  panelAttributes?: Record<string, string | undefined>;
+  children: ReactNode;
+}
+
+/**
+ * A panel that slides in from the left edge and leaves the page usable beside it: not modal, no
+ * Escape, and a backdrop only on narrow windows, where the sheet covers the page anyway.
+ */
+export function SideSheet({ open, onClose, layer, backdropTestId, panelAttributes, children }: SideSheetProps) {
+  const titleId = useId();
+  return (
+    <AnimatePresence>
+      {open && (
+        <>
+          <motion.div
+            key="backdrop"
+            className="fixed inset-0 bg-scrim/40 md:hidden"
+            style={{ zIndex: layer - 10 }}
+            data-testid={backdropTestId}
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
+            onClick={onClose}
+          />
+          <motion.aside
+            key="sheet"
+            aria-labelledby={titleId}
+            {...panelAttributes}
+            className="glass-panel glass-side fixed top-0 bottom-0 left-0 flex w-80 flex-col"
+            style={{ zIndex: layer }}
+            initial={{ x: "-100%" }}
+            animate={{ x: 0 }}
+            exit={{ x: "-100%" }}
+            transition={{ type: "spring", stiffness: 380, damping: 36 }}
+          >
+            <FrameContext.Provider value={{ titleId, close: onClose }}>{children}</FrameContext.Provider>
+          </motion.aside>
+        </>
+      )}
+    </AnimatePresence>
   );
 }
 

@@ -1,4 +1,4 @@
 export { ListenerSet, createSharedValue, useSharedValue, type Listener, type SharedValue } from "./sharedValue";
 export { readLocal, writeLocal, removeLocal, keepLocalAside } from "./localStore";
 export { useEscapeToClose } from "./escapeToClose";
-export { Dialog, DialogClose, DialogHeader, DIM, type DialogProps } from "./Dialog";
+export { Dialog, DialogClose, DialogHeader, SideSheet, DIM, type DialogProps } from "./Dialog";
