@@ -2,3 +2,4 @@ export { ListenerSet, createSharedValue, useSharedValue, type Listener, type Sha
 export { readLocal, writeLocal, removeLocal, keepLocalAside } from "./localStore";
 export { useEscapeToClose } from "./escapeToClose";
 export { Dialog, DialogClose, DialogHeader, SideSheet, DIM, type DialogProps } from "./Dialog";
+export { afterFirstPaint, resetFirstPaint, useFirstPaintDone, FIRST_PAINT_WAIT_MS } from "./afterFirstPaint";

@@ -39,6 +39,8 @@ import { StatusBanners } from "./StatusBanners";
 import { TitleBar } from "./TitleBar";
 import { useOnlineStatus } from "./useOnlineStatus";
 import { useLiveSession } from "./useLiveSession";
+import { useOpenedOnce } from "./useOpenedOnce";
+import { useFirstPaintDone } from "../lib";
 import { useClickThrough, useSplitViewWidening, useWindowTitle } from "./useWindowBehaviour";
 import { useFirstRun } from "./useFirstRun";
 import { useFollowLatest } from "./useFollowLatest";
@@ -259,6 +261,11 @@ export function App() {
     startTime,
   });
   const review: Conversation | null = history.conversations.find((c) => c.id === reviewTarget) ?? null;
+  // Dialogs that were never opened are not rendered at all.
+  const settingsMounted = useOpenedOnce(settingsOpen);
+  const signInMounted = useOpenedOnce(signInOpen);
+  const historyMounted = useOpenedOnce(historyOpen);
+  const reviewMounted = useOpenedOnce(review !== null);
   const cloudBalanceSeconds = sttService === "zorv" && account ? account.balanceSeconds : undefined;
   const selectedLibraries = libraries.filter((library) => profile.knowledgeBaseIds.includes(library.id));
   const activeProfile = settings.profiles.find((p) => p.id === settings.activeProfileId);
@@ -266,7 +273,9 @@ export function App() {
   const phoneAnswers = isLiveScenario(mode)
     ? buildPhoneAnswers(messages, chat.isStreaming, (question) => answerSource(question, profile.knowledgeBaseIds))
     : [];
-  useScreenLink(cloudClient(), { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
+  // The hosted-backend client is built once the first screen is painted.
+  const painted = useFirstPaintDone();
+  useScreenLink(painted ? cloudClient() : null, { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
 
   const workspace: LiveWorkspaceInputs = {
     isListening: listening,
@@ -441,50 +450,58 @@ export function App() {
       </main>
       <UpdateBanner />
       <ErrorToast error={error} onClose={() => setError(null)} />
-      <SettingsPanel
-        show={settingsOpen}
-        onClose={() => setSettingsOpen(false)}
-        provider={settings.provider}
-        model={settings.model}
-        whisperProvider={sttService}
-        profiles={settings.profiles}
-        activeProfileId={settings.activeProfileId}
-        configuredSecrets={settings.configuredSecrets}
-        scenario={scenario}
-        needsSetup={settings.needsSetup}
-        onSave={saveFromPanel}
-        onSwitchToCloud={switchToCloud}
-        theme={settings.theme}
-        onThemeChange={(theme) => updateSettings({ theme })}
-        language={settings.language}
-        onLanguageChange={(language) => updateSettings({ language })}
-        views={{ phoneScreen: () => <PhoneScreenSection /> }}
-      />
-      <SignInDialog
-        show={signInOpen}
-        onClose={() => setSignInOpen(false)}
-        usingCloud={settings.provider === "zorv" && sttService === "zorv"}
-        onSwitchToCloud={switchToCloud}
-      />
-      <HistoryPanel
-        show={historyOpen}
-        onClose={() => setHistoryOpen(false)}
-        conversations={history.conversations}
-        currentConversationId={history.currentConversationId}
-        onLoadConversation={(record) => ops.openConversation(record.id)}
-        onDeleteConversation={ops.deleteFromHistory}
-        onNewConversation={ops.newConversation}
-        onOpenReview={(record) => setReviewTarget(record.id)}
-        filterOnOpen={historyFilter}
-      />
-      <ReviewDialog
-        conversation={review}
-        onClose={() => setReviewTarget(null)}
-        provider={settings.provider}
-        model={settings.model}
-        profile={profile}
-        onSaved={history.attachReview}
-      />
+      {settingsMounted && (
+        <SettingsPanel
+          show={settingsOpen}
+          onClose={() => setSettingsOpen(false)}
+          provider={settings.provider}
+          model={settings.model}
+          whisperProvider={sttService}
+          profiles={settings.profiles}
+          activeProfileId={settings.activeProfileId}
+          configuredSecrets={settings.configuredSecrets}
+          scenario={scenario}
+          needsSetup={settings.needsSetup}
+          onSave={saveFromPanel}
+          onSwitchToCloud={switchToCloud}
+          theme={settings.theme}
+          onThemeChange={(theme) => updateSettings({ theme })}
+          language={settings.language}
+          onLanguageChange={(language) => updateSettings({ language })}
+          views={{ phoneScreen: () => <PhoneScreenSection /> }}
+        />
+      )}
+      {signInMounted && (
+        <SignInDialog
+          show={signInOpen}
+          onClose={() => setSignInOpen(false)}
+          usingCloud={settings.provider === "zorv" && sttService === "zorv"}
+          onSwitchToCloud={switchToCloud}
+        />
+      )}
+      {historyMounted && (
+        <HistoryPanel
+          show={historyOpen}
+          onClose={() => setHistoryOpen(false)}
+          conversations={history.conversations}
+          currentConversationId={history.currentConversationId}
+          onLoadConversation={(record) => ops.openConversation(record.id)}
+          onDeleteConversation={ops.deleteFromHistory}
+          onNewConversation={ops.newConversation}
+          onOpenReview={(record) => setReviewTarget(record.id)}
+          filterOnOpen={historyFilter}
+        />
+      )}
+      {reviewMounted && (
+        <ReviewDialog
+          conversation={review}
+          onClose={() => setReviewTarget(null)}
+          provider={settings.provider}
+          model={settings.model}
+          profile={profile}
+          onSaved={history.attachReview}
+        />
+      )}
     </div>
   );
 }

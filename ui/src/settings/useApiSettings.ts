@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { createSharedValue, useSharedValue } from "../lib";
+import { afterFirstPaint, createSharedValue, useSharedValue } from "../lib";
 import { Logger } from "../log";
 import { startSessionRestore, subscribeAccount } from "../cloud";
 import { fetchRemoteConfig } from "../remoteConfig";
@@ -64,8 +64,11 @@ let editsBase: AppSettings | undefined;
 
 async function start(): Promise<void> {
   await Promise.all([loadSecrets(), startSessionRestore()]);
-  void fetchRemoteConfig();
-  void loadKnowledge?.().catch(() => {});
+  // Neither is waited for, and the first screen needs neither.
+  void afterFirstPaint().then(() => {
+    void fetchRemoteConfig();
+    void loadKnowledge?.().catch(() => {});
+  });
   const stored = await readUntilDone(loadSettings, (error, attempt) => {
     log.error("Failed to load settings", error);
     if (attempt === 1) showNotice(retryingNotice("settings"));

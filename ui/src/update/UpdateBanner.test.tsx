@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 
 import { mount, click, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
+import { afterFirstPaint, resetFirstPaint } from "../lib";
 import { UpdateBanner } from "./UpdateBanner";
 import { manualDownloadUrl, progressPercent, type DownloadEvent, type UpdateInfo, type UpdaterBridge } from "./updater";
 
@@ -34,7 +35,8 @@ function fakeBridge(found: UpdateInfo | null | Error) {
   return { bridge, install, emit: (e: DownloadEvent) => act(() => emit(e)) };
 }
 
-const flush = () => act(async () => {});
+// The check starts once the first frame is painted.
+const flush = () => act(() => afterFirstPaint());
 
 describe("manualDownloadUrl", () => {
   it.each([
@@ -72,6 +74,16 @@ describe("UpdateBanner", () => {
     expect(view.byTestId("update-banner")).toBeNull();
     expect(log).not.toHaveBeenCalled();
     expect(warn).not.toHaveBeenCalled();
+  });
+
+  it("checks only after the first frame is painted", async () => {
+    resetFirstPaint();
+    const { bridge } = fakeBridge(null);
+    view = mount(<UpdateBanner updater={bridge} />);
+    await act(async () => {});
+    expect(bridge.check).not.toHaveBeenCalled();
+    await flush();
+    expect(bridge.check).toHaveBeenCalledTimes(1);
   });
 
   it("does not check when disabled, and a failed check is only logged", async () => {

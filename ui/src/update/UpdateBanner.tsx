@@ -4,6 +4,7 @@ import { useEffect, useRef, useState } from "react";
 
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { Logger } from "../log";
+import { afterFirstPaint } from "../lib";
 import {
   manualDownloadUrl,
   nativeUpdater,
@@ -35,12 +36,15 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
     if (!enabled || checked.current) return;
     checked.current = true;
     let shown = true;
-    updater.check().then(
-      (found) => {
-        if (found && shown) setUpdate(found);
-      },
-      (error: unknown) => log.warn("检查更新失败", error),
-    );
+    // The check waits for the first screen to be painted.
+    void afterFirstPaint()
+      .then(() => updater.check())
+      .then(
+        (found) => {
+          if (found && shown) setUpdate(found);
+        },
+        (error: unknown) => log.warn("检查更新失败", error),
+      );
     return () => {
       shown = false;
     };
