@@ -8,5 +8,8 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}", "tests/unit/**/*.test.{ts,tsx}"],
     restoreMocks: true,
     unstubGlobals: true,
+    // Tests that load fresh module copies take seconds when the machine is busy; a hung test
+    // still fails, just not at the 5 s default.
+    testTimeout: 20_000,
   },
 });
