@@ -1,7 +1,5 @@
-import { meterPercent } from "./status";
-
-export function LevelMeter({ level, label }: { level: number; label: string }) {
-  const percent = meterPercent(level);
+/** A level bar; `percent` is `meterPercent` of the level, whole numbers only. */
+export function LevelMeter({ percent, label }: { percent: number; label: string }) {
   return (
     <div
       role="meter"

@@ -7,7 +7,7 @@ import { scenarioLabels, type LiveScenarioId } from "../prompts";
 import { profileDisplayName, type Profile } from "../settings";
 import { CheckRow, RowButton } from "./CheckRow";
 import { LevelMeter } from "./LevelMeter";
-import { canStart, deviceNameFor, profileCheck, SHORT_BALANCE_SECONDS, sourceRowStatus, timeStatus } from "./status";
+import { canStart, deviceNameFor, meterPercent, profileCheck, SHORT_BALANCE_SECONDS, sourceRowStatus, timeStatus } from "./status";
 import { browserToneOutput, playTestSound } from "./testTone";
 import type { AccountStatus } from "./types";
 import type { AudioCheckHandle } from "./useAudioCheck";
@@ -170,7 +170,7 @@ export function PreflightPanel({
                 <RowButton testId="preflight-play-tone" onClick={() => setToneUnavailable(!playTone())}>
                   {bilingual_text("播放测试音", "Play test sound")}
                 </RowButton>
-                <LevelMeter level={audio.remoteLevel} label={bilingual_text("系统声音音量", "System audio level")} />
+                <LevelMeter percent={meterPercent(audio.remoteLevel)} label={bilingual_text("系统声音音量", "System audio level")} />
               </div>
               {toneUnavailable && (
                 <p data-testid="preflight-tone-hint" className="text-xs text-amber-300">
@@ -224,7 +224,7 @@ export function PreflightPanel({
             detail={micDetail(audio, micDevice)}
           >
             {audio.testing && audio.mic !== "idle" && (
-              <LevelMeter level={audio.micLevel} label={bilingual_text("麦克风音量", "Mic level")} />
+              <LevelMeter percent={meterPercent(audio.micLevel)} label={bilingual_text("麦克风音量", "Mic level")} />
             )}
           </CheckRow>
         )}

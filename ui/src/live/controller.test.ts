@@ -448,7 +448,7 @@ describe("stop and dispose", () => {
     h.native.emit("audio:level", { source: "remote", rms: 0.4 });
     h.native.emit("audio:segment", segment("remote"));
     await flush();
-    expect(h.state().level).toBe(0.4);
+    expect(h.controller.levels.get().level).toBe(0.4);
     if (how === "stop with a failing stop_capture") h.native.handle("stop_capture", () => Promise.reject("poisoned lock: another task failed inside"));
     if (how === "dispose") h.controller.dispose();
     else await h.controller.stopListening();
@@ -457,7 +457,29 @@ describe("stop and dispose", () => {
     expect(listenersOf(h)).toEqual([0, 0, 0, 0, 0]);
     expect(h.transcribe.mock.calls[0][1].signal!.aborted).toBe(true);
     expect(h.native.callsTo("stop_capture")).toHaveLength(1);
-    expect(h.state()).toMatchObject({ level: 0, turn: { state: "idle" } });
+    expect(h.state()).toMatchObject({ turn: { state: "idle" } });
+    expect(h.controller.levels.get()).toEqual({ level: 0, selfLevel: 0 });
     if (how !== "dispose") expect(h.state()).toMatchObject({ isListening: false, recordingSelf: false });
+  });
+});
+
+describe("levels", () => {
+  it("go to the meters' own value, not the listening state, and a repeated level tells nobody", async () => {
+    const h = await started({ recordSelf: true });
+    const stateChanges = vi.fn();
+    const levelChanges = vi.fn();
+    h.controller.state.subscribe(stateChanges);
+    h.controller.levels.subscribe(levelChanges);
+
+    h.native.emit("audio:level", { source: "remote", rms: 0.25 });
+    h.native.emit("audio:level", { source: "self", rms: 0.5 });
+    h.native.emit("audio:level", { source: "self", rms: null });
+    expect(h.controller.levels.get()).toEqual({ level: 0.25, selfLevel: 0 });
+    expect(levelChanges).toHaveBeenCalledTimes(3);
+
+    h.native.emit("audio:level", { source: "remote", rms: 0.25 });
+    h.native.emit("audio:level", { source: "self", rms: 0 });
+    expect(levelChanges).toHaveBeenCalledTimes(3);
+    expect(stateChanges).not.toHaveBeenCalled();
   });
 });

@@ -13,7 +13,7 @@ import { QuestionPipeline, type AnswerHooks, type QuestionRecord } from "../pipe
 import { LanguageStreak, extractHotwords, segmentDurationMs } from "../stt";
 import { TurnDetector, type TurnCommit, type TurnSnapshot } from "../turns";
 import { noSttServiceText, reconnectGaveUpText } from "./messages";
-import type { ListeningInputs, ListeningState, LiveDeps } from "./types";
+import type { AudioLevels, ListeningInputs, ListeningState, LiveDeps } from "./types";
 
 export { DEVICE_WATCH_MS } from "../capture";
 export const BALANCE_REFRESH_MS = 60_000;
@@ -31,6 +31,8 @@ export const AUDIO_EVENTS = [
   "audio:error",
 ] as const;
 
+export const SILENT_LEVELS: AudioLevels = { level: 0, selfLevel: 0 };
+
 export const IDLE_TURN: TurnSnapshot = { state: "idle", turnId: 0, text: "", pending: 0, speculating: false };
 
 /** The state of a controller that has not listened yet. */
@@ -40,8 +42,6 @@ export function initialListeningState(hotwords: string[] = []): ListeningState {
     deviceInfo: "",
     error: null,
     quotaExhausted: false,
-    level: 0,
-    selfLevel: 0,
     turn: IDLE_TURN,
     questions: [],
     transcript: [],
@@ -67,6 +67,11 @@ const hotwordsOf = (p: ListeningInputs["profile"]) => extractHotwords(p.resume, 
 
 export class LiveListeningController {
   readonly state: SharedValue<ListeningState>;
+  /**
+   * The two meters' levels, apart from the rest of the state: they change about ten times a second
+   * per source, and only the meters showing them need to hear about it.
+   */
+  readonly levels: SharedValue<AudioLevels> = createSharedValue(SILENT_LEVELS);
   private inputs: ListeningInputs;
   private readonly capture: CaptureSession;
 
@@ -159,7 +164,7 @@ export class LiveListeningController {
       },
       "audio:level": (p) => {
         const rms = typeof p.rms === "number" ? p.rms : 0;
-        this.patch(p.source === "remote" ? { level: rms } : { selfLevel: rms });
+        this.setLevels(p.source === "remote" ? { level: rms } : { selfLevel: rms });
       },
       "audio:error": (p) => {
         if (this.reconnectRunning) return;
@@ -194,7 +199,8 @@ export class LiveListeningController {
     this.detector?.reset();
     this.pipeline?.reset();
     this.reconnectEpoch = null;
-    this.patch({ level: 0, selfLevel: 0, reconnecting: false });
+    this.setLevels(SILENT_LEVELS);
+    this.patch({ reconnecting: false });
   }
 
   private startBalanceRefresh(): void {
@@ -333,7 +339,8 @@ export class LiveListeningController {
             const withSelf = options.self === true;
             this.selfCaptured = withSelf;
             this.errorFromTranscription = false;
-            this.patch({ recordingSelf: withSelf, selfLevel: 0, deviceInfo: deviceInfoOf(devices), error: null });
+            this.setLevels({ selfLevel: 0 });
+            this.patch({ recordingSelf: withSelf, deviceInfo: deviceInfoOf(devices), error: null });
             this.deps.log.info("Audio reconnected", { devices });
             return;
           } catch (error) {
@@ -457,5 +464,12 @@ export class LiveListeningController {
 
   private patch(changes: Partial<ListeningState>): void {
     this.state.set({ ...this.state.get(), ...changes });
+  }
+
+  /** A level equal to the one shown (silence reads 0 over and over) notifies nobody. */
+  private setLevels(changes: Partial<AudioLevels>): void {
+    const current = this.levels.get();
+    const next = { ...current, ...changes };
+    if (next.level !== current.level || next.selfLevel !== current.selfLevel) this.levels.set(next);
   }
 }

@@ -30,14 +30,18 @@ export interface ListeningInputs {
   answer(request: AnswerRequest): AnswerResult | Promise<AnswerResult>;
 }
 
-/** What the controller publishes for the views. */
+/** Last rms of "audio:level": `level` for "remote", `selfLevel` for any other source. */
+export interface AudioLevels {
+  level: number;
+  selfLevel: number;
+}
+
+/** What the controller publishes for the views (the levels apart, in the controller's `levels`). */
 export interface ListeningState {
   isListening: boolean;
   deviceInfo: string;
   error: string | null;
   quotaExhausted: boolean;
-  level: number;
-  selfLevel: number;
   turn: TurnSnapshot;
   questions: QuestionRecord[];
   transcript: TranscriptEntry[];

@@ -1,9 +1,11 @@
 import { useEffect, useState, useSyncExternalStore } from "react";
-import { LiveListeningController, initialListeningState } from "./controller";
+import { createSharedValue } from "../lib";
+import { LiveListeningController, SILENT_LEVELS, initialListeningState } from "./controller";
 import { defaultLiveDeps } from "./defaultDeps";
 import type { ListeningInputs, ListeningState, LiveDeps } from "./types";
 
 const NOT_STARTED: ListeningState = initialListeningState();
+const NO_LEVELS = createSharedValue(SILENT_LEVELS);
 const noop = () => () => {};
 
 /**
@@ -26,5 +28,6 @@ export function useLiveListening(inputs: ListeningInputs, makeDeps: () => LiveDe
     controller ? controller.state.subscribe : noop,
     controller ? controller.state.get : () => NOT_STARTED,
   );
-  return { controller, state };
+  // The levels are not read here: only the meters subscribe to them.
+  return { controller, state, levels: controller?.levels ?? NO_LEVELS };
 }

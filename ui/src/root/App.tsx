@@ -52,7 +52,7 @@ export function App() {
   const [error, setError] = useTimedError();
   // Notices about stored data that could not be read (retrying, kept aside) show in the toast.
   useEffect(() => subscribeNotices(setError), [setError]);
-  const { settings, chat, controller, state, sttService, scenario, pairs } = useLiveSession(setError);
+  const { settings, chat, controller, state, levels, sttService, scenario, pairs } = useLiveSession(setError);
   const history = useConversationHistory();
   const account = useCloudAccount();
   const restoringFlag = useRestoringSession();
@@ -281,8 +281,7 @@ export function App() {
     isListening: listening,
     deviceInfo: state.deviceInfo,
     error: state.error,
-    level: state.level,
-    selfLevel: state.selfLevel,
+    levels,
     recordingSelf: state.recordingSelf,
     quotaExhausted: state.quotaExhausted,
     turn: state.turn,

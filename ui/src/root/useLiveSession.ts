@@ -34,10 +34,10 @@ export function useLiveSession(onError: (text: string | null) => void) {
     scenario,
     ...chatAnswerOps(chat),
   };
-  const { controller, state } = useLiveListening(inputs);
+  const { controller, state, levels } = useLiveListening(inputs);
 
   const live = isLiveScenario(settings.mode);
   const { messages } = chat;
   const pairs = useMemo(() => (live ? answerPairs(messages) : []), [live, messages]);
-  return { settings, chat, controller, state, sttService, scenario, pairs };
+  return { settings, chat, controller, state, levels, sttService, scenario, pairs };
 }

@@ -2,6 +2,7 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { click, mount, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
+import { createSharedValue } from "../lib";
 import { failedShortcuts, HOTKEYS } from "../shortcuts";
 import { IDLE, pair, record, workspaceInputs } from "./fixtures.testutil";
 import type { LiveWorkspaceInputs } from "./inputs";
@@ -150,7 +151,7 @@ describe("overlay", () => {
   });
 
   it("meters the microphone only while it is captured", () => {
-    const inputs = workspaceInputs({ isListening: true, level: 0.01, selfLevel: 0.25 });
+    const inputs = workspaceInputs({ isListening: true, levels: createSharedValue({ level: 0.01, selfLevel: 0.25 }) });
     show(inputs);
     expect(($("remote-level")!.firstElementChild as HTMLElement).style.width).toBe("30%");
     expect($("mic-level")).toBeNull();

@@ -1,10 +1,12 @@
 // The strips under the control bar: levels, click-through, the preflight link, the device,
 // the cloud time, errors and the questions waiting to be asked.
+import { useSyncExternalStore } from "react";
 import { LevelMeter, meterPercent } from "../audioCheck";
+import type { AudioLevels } from "../live";
 import { bilingual_text } from "../i18n";
 import { HOTKEYS } from "../shortcuts";
 import type { WorkspaceView } from "./derive";
-import type { LiveWorkspaceInputs } from "./inputs";
+import type { LevelSource, LiveWorkspaceInputs } from "./inputs";
 
 export interface NoticesProps {
   inputs: LiveWorkspaceInputs;
@@ -12,19 +14,28 @@ export interface NoticesProps {
   onShowPreflight(): void;
 }
 
-function Levels({ level, selfLevel, recordingSelf }: Pick<LiveWorkspaceInputs, "level" | "selfLevel" | "recordingSelf">) {
+/** The meter width of one level; the meter redraws only when that whole percentage changes. */
+function useMeterPercent(levels: LevelSource, which: keyof AudioLevels): number {
+  const percent = () => meterPercent(levels.get()[which]);
+  return useSyncExternalStore(levels.subscribe, percent, percent);
+}
+
+function RemoteLevel({ levels }: { levels: LevelSource }) {
+  const percent = useMeterPercent(levels, "level");
   return (
-    <>
-      <div aria-hidden className="h-0.5 w-full bg-fg/5" data-testid="remote-level">
-        <div className="h-full bg-emerald-400 transition-[width] duration-100" style={{ width: `${meterPercent(level)}%` }} />
-      </div>
-      {recordingSelf && (
-        <div className="flex items-center gap-2 px-3 pt-1 text-xs text-neutral-400" data-testid="mic-level">
-          <span className="shrink-0">{bilingual_text("我的麦克风", "My mic")}</span>
-          <LevelMeter level={selfLevel} label={bilingual_text("我的麦克风音量", "My mic level")} />
-        </div>
-      )}
-    </>
+    <div aria-hidden className="h-0.5 w-full bg-fg/5" data-testid="remote-level">
+      <div className="h-full bg-emerald-400 transition-[width] duration-100" style={{ width: `${percent}%` }} />
+    </div>
+  );
+}
+
+function MicLevel({ levels }: { levels: LevelSource }) {
+  const percent = useMeterPercent(levels, "selfLevel");
+  return (
+    <div className="flex items-center gap-2 px-3 pt-1 text-xs text-neutral-400" data-testid="mic-level">
+      <span className="shrink-0">{bilingual_text("我的麦克风", "My mic")}</span>
+      <LevelMeter percent={percent} label={bilingual_text("我的麦克风音量", "My mic level")} />
+    </div>
   );
 }
 
@@ -107,7 +118,8 @@ export function Notices({ inputs, view, onShowPreflight }: NoticesProps) {
 
   return (
     <>
-      {inputs.isListening && <Levels level={inputs.level} selfLevel={inputs.selfLevel} recordingSelf={inputs.recordingSelf} />}
+      {inputs.isListening && <RemoteLevel levels={inputs.levels} />}
+      {inputs.isListening && inputs.recordingSelf && <MicLevel levels={inputs.levels} />}
       {strips.length > 0 && <div className="flex flex-col gap-1.5 px-3 pt-2">{strips}</div>}
     </>
   );

@@ -1,6 +1,7 @@
 // Inputs for the workspace as the root would give them, with recording actions.
 import { vi } from "vitest";
 import type { AnswerPair } from "../answerView";
+import { createSharedValue } from "../lib";
 import { initialAudioCheckState, type AudioCheckHandle } from "../audioCheck";
 import type { QuestionRecord } from "../pipeline/types";
 import type { TurnSnapshot } from "../turns";
@@ -33,8 +34,7 @@ export function workspaceInputs(over: Partial<LiveWorkspaceInputs> = {}): LiveWo
     isListening: false,
     deviceInfo: "",
     error: null,
-    level: 0,
-    selfLevel: 0,
+    levels: createSharedValue({ level: 0, selfLevel: 0 }),
     recordingSelf: false,
     quotaExhausted: false,
     turn: IDLE,

@@ -4,6 +4,8 @@
 import type { AnswerPair, FontScale } from "../answerView";
 import type { AccountStatus, AudioCheckHandle } from "../audioCheck";
 import type { Conversation } from "../history";
+import type { SharedValue } from "../lib";
+import type { AudioLevels } from "../live";
 import type { ListeningSettingsPanelProps } from "../listeningControls";
 import type { QuestionRecord } from "../pipeline/types";
 import type { LiveScenarioId } from "../prompts";
@@ -12,6 +14,12 @@ import type { Profile } from "../settings";
 import type { TurnSnapshot } from "../turns";
 
 export type WorkspaceLayout = "hud" | "split";
+
+/**
+ * The listening controller's levels. The meters subscribe to it themselves, so a level event
+ * redraws a meter and nothing else.
+ */
+export type LevelSource = Pick<SharedValue<AudioLevels>, "get" | "subscribe">;
 
 /** What the "Before you start" panel needs besides the workspace's own inputs. */
 export interface PreflightInputs {
@@ -40,8 +48,8 @@ export interface LiveWorkspaceInputs {
   /** Device lines joined by "；". */
   deviceInfo: string;
   error: string | null;
-  level: number;
-  selfLevel: number;
+  /** The remote level and the microphone's. */
+  levels: LevelSource;
   recordingSelf: boolean;
   quotaExhausted: boolean;
   turn: TurnSnapshot;
