@@ -1,5 +1,5 @@
 import { act } from "react";
-import { afterEach, beforeEach, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "../history";
 import { setUiLanguage } from "../i18n";
 import { click, mount, type Mounted } from "./dom.testutil";
@@ -114,4 +114,44 @@ it("follows the end only while the user stays near the bottom", () => {
   height = 1400;
   view.render(stream("abc"));
   expect(scroller.scrollTop).toBe(1400);
+});
+
+describe("a long list", () => {
+  const many: ChatMessage[] = Array.from({ length: 300 }, (_, i) => ({ id: `m${i}`, role: i % 2 ? "assistant" : "user", content: `message ${i}` }));
+  const drawnIds = () => view!.all("[data-message-id]").map((m) => m.dataset.messageId);
+  /** Gives the scroller the geometry jsdom lacks and reports a scroll to `top`. */
+  const scrollTo = (top: number) => {
+    const scroller = view!.byTestId("message-list")!;
+    Object.defineProperty(scroller, "scrollHeight", { get: () => 60000, configurable: true });
+    Object.defineProperty(scroller, "clientHeight", { get: () => 500, configurable: true });
+    scroller.scrollTop = top;
+    act(() => scroller.dispatchEvent(new Event("scroll")));
+  };
+
+  it("draws only the messages near the view: the end while following, the start once scrolled there", () => {
+    view = mount(list({ messages: many }));
+    const atEnd = drawnIds();
+    expect(atEnd.length).toBeGreaterThan(0);
+    expect(atEnd.length).toBeLessThan(20);
+    expect(atEnd).toEqual(many.slice(300 - atEnd.length).map((m) => m.id));
+    // The space of the messages left out stays, so the scroll bar is that of the whole list.
+    expect(parseFloat(view.byTestId("messages-before")!.style.height)).toBeGreaterThan(20000);
+
+    scrollTo(0);
+    const atStart = drawnIds();
+    expect(atStart).toEqual(many.slice(0, atStart.length).map((m) => m.id));
+    expect(atStart.length).toBeLessThan(20);
+    expect(view.byTestId("messages-before")!.style.height).toBe("0px");
+  });
+
+  it("scrolls a focused message that is not drawn into the drawn part and highlights it", () => {
+    view = mount(list({ messages: many }));
+    expect(drawnIds()).not.toContain("m0");
+    view.render(list({ messages: many, focus: { id: "m0" } }));
+    const scroller = view.byTestId("message-list")!;
+    expect(scroller.scrollTop).toBeLessThan(100);
+    scrollTo(scroller.scrollTop);
+    expect(drawnIds()[0]).toBe("m0");
+    expect(view.container.querySelector<HTMLElement>('[data-message-id="m0"]')!.dataset.highlighted).toBe("true");
+  });
 });

@@ -1,7 +1,8 @@
 import { Camera, Mic } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { ChatMessage } from "../history";
 import { bilingual_text, useUiLanguage } from "../i18n";
+import { useWindowedList } from "../lib/windowedList";
 import { isLiveScenario, scenarioLabels, type ScenarioId } from "../prompts";
 import { ANSWER_SCROLL_ATTRIBUTE } from "./answerScroll";
 import { MessageItem } from "./MessageItem";
@@ -9,6 +10,10 @@ import { MessageItem } from "./MessageItem";
 const FOLLOW_DISTANCE_PX = 60;
 const HIGHLIGHT_MS = 1500;
 const SCREENSHOT_HOTKEY = "Ctrl+Shift+1";
+/** Space between messages and around the list (the scroller's padding), in px. */
+const GAP_PX = 12;
+/** Height of a message not drawn yet: about a question or a short answer. */
+const ESTIMATED_MESSAGE_PX = 160;
 
 export interface MessageListProps {
   messages: readonly ChatMessage[];
@@ -53,12 +58,17 @@ function EmptyNotice({ currentMode, onStartListening, onScreenshot }: Pick<Messa
   );
 }
 
-/** The chat column: every message in order, following the end while the user stays near it. */
+/**
+ * The chat column: the messages in order, following the end while the user stays near it. Only
+ * the messages on screen (and a margin) are drawn, so a long session keeps a short page.
+ */
 export function MessageList({ messages, currentMode, isStreaming, onCopyMessage, focus, onStartListening, onScreenshot }: MessageListProps) {
   useUiLanguage();
   const scrollRef = useRef<HTMLDivElement>(null);
   const following = useRef(true);
   const [highlightedId, setHighlightedId] = useState<string | null>(null);
+  const keys = useMemo(() => messages.map((m) => m.id), [messages]);
+  const windowed = useWindowedList(keys, { scroller: scrollRef, estimate: ESTIMATED_MESSAGE_PX, gap: GAP_PX, atEnd: following.current });
 
   const scrollToEnd = useCallback(() => {
     const el = scrollRef.current;
@@ -68,6 +78,7 @@ export function MessageList({ messages, currentMode, isStreaming, onCopyMessage,
   const onScroll = () => {
     const el = scrollRef.current;
     if (el) following.current = el.scrollHeight - el.scrollTop - el.clientHeight <= FOLLOW_DISTANCE_PX;
+    windowed.onScroll();
   };
 
   // A new message turns following back on.
@@ -76,38 +87,57 @@ export function MessageList({ messages, currentMode, isStreaming, onCopyMessage,
     scrollToEnd();
   }, [messages.length, scrollToEnd]);
 
-  // Streamed updates keep the end in view while following.
+  // While following, every draw (streamed text, a message measured at last) keeps the end in view.
   useLayoutEffect(() => {
-    if (isStreaming && following.current) scrollToEnd();
-  }, [messages, isStreaming, scrollToEnd]);
+    if (following.current) scrollToEnd();
+  });
 
+  // A focused message that is not drawn is scrolled to first, so that it is drawn.
+  const { topOf } = windowed;
   useEffect(() => {
     if (!focus) return;
-    const items = scrollRef.current?.querySelectorAll<HTMLElement>("[data-message-id]") ?? [];
-    const target = Array.from(items).find((item) => item.dataset.messageId === focus.id);
-    if (!target) return;
-    target.scrollIntoView?.({ behavior: "smooth", block: "start" });
+    const el = scrollRef.current;
+    const index = keys.indexOf(focus.id);
+    if (!el || index < 0) return;
+    const target = Array.from(el.querySelectorAll<HTMLElement>("[data-message-id]")).find((item) => item.dataset.messageId === focus.id);
+    if (target) target.scrollIntoView?.({ behavior: "smooth", block: "start" });
+    else {
+      following.current = false;
+      el.scrollTop = topOf(index) + GAP_PX;
+    }
     setHighlightedId(focus.id);
     const timer = setTimeout(() => setHighlightedId(null), HIGHLIGHT_MS);
     return () => clearTimeout(timer);
+    // Only a new focus request scrolls; the list moving on does not repeat it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [focus]);
 
   const live = isLiveScenario(currentMode);
   return (
-    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col gap-3 overflow-y-auto p-3" data-testid="message-list" {...{ [ANSWER_SCROLL_ATTRIBUTE]: "" }}>
+    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col overflow-y-auto p-3" data-testid="message-list" {...{ [ANSWER_SCROLL_ATTRIBUTE]: "" }}>
       {messages.length === 0 ? (
         <EmptyNotice currentMode={currentMode} onStartListening={onStartListening} onScreenshot={onScreenshot} />
       ) : (
-        messages.map((message, i) => (
-          <MessageItem
-            key={message.id}
-            message={message}
-            onCopy={onCopyMessage}
-            interview={live}
-            streaming={isStreaming && i === messages.length - 1}
-            highlighted={highlightedId === message.id}
-          />
-        ))
+        <>
+          <div aria-hidden className="shrink-0" style={{ height: windowed.before }} data-testid="messages-before" />
+          {messages.slice(windowed.start, windowed.end).map((message, j) => (
+            <div
+              key={message.id}
+              ref={windowed.measure(message.id)}
+              className="flex shrink-0 flex-col"
+              style={j > 0 ? { marginTop: GAP_PX } : undefined}
+            >
+              <MessageItem
+                message={message}
+                onCopy={onCopyMessage}
+                interview={live}
+                streaming={isStreaming && windowed.start + j === messages.length - 1}
+                highlighted={highlightedId === message.id}
+              />
+            </div>
+          ))}
+          <div aria-hidden className="shrink-0" style={{ height: windowed.after }} data-testid="messages-after" />
+        </>
       )}
     </div>
   );
