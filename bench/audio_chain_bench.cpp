@@ -79,6 +79,16 @@ void BM_VadFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_VadFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// Digital silence, as an idle output's monitor delivers it: the model's state decays towards zero.
+void BM_VadFrameSilence(benchmark::State& state) {
+  auto detector = make_detector(state, AudioSource::Remote);
+  if (!detector) return;
+  const std::vector<float> frame(kVadFrameSamples, 0.0f);
+  for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(detector->speech_probability(frame));
+  for (auto _ : state) benchmark::DoNotOptimize(detector->speech_probability(frame));
+}
+BENCHMARK(BM_VadFrameSilence)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

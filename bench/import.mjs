@@ -13,6 +13,7 @@ const GOOGLE = {
   BM_AudioChainRemote48kStereo: ["VAD chain, other party (48 kHz stereo), one core", "x real time", (b) => b.x_realtime],
   BM_AudioChainSelf48kMono: ["VAD chain, microphone (48 kHz mono), one core", "x real time", (b) => b.x_realtime],
   BM_VadFrame: ["one VAD frame (32 ms of audio)", "µs", (b) => b.real_time],
+  BM_VadFrameSilence: ["one VAD frame of digital silence", "µs", (b) => b.real_time],
 };
 
 if (kind === "google") {
