@@ -53,10 +53,14 @@ describe("root hotkey groups", () => {
     byKey["Ctrl+Shift+Enter"]();
     byKey["Ctrl+Shift+Comma"]();
     byKey["Ctrl+Shift+1"]();
+    byKey["Ctrl+Shift+2"]();
+    byKey["Ctrl+Shift+3"]();
     expect(actions.scrollAnswer.mock.calls).toEqual([[-1], [1]]);
     expect(actions.screenshots.solveCollected).toHaveBeenCalledTimes(1);
     expect(actions.previousPair).toHaveBeenCalledTimes(1);
     expect(actions.screenshots.screenshotAndSolve).toHaveBeenCalledTimes(1);
+    expect(actions.screenshots.capturePage).toHaveBeenCalledTimes(1);
+    expect(actions.screenshots.extendLastProblem).toHaveBeenCalledTimes(1);
     const mock = rootHotkeyGroups({ ...idle, mockAnswering: true }, actions).find((g) => g.name === "mock")!;
     mock.actions["Ctrl+Shift+Space"]();
     expect(actions.mockNext).toHaveBeenCalledTimes(1);

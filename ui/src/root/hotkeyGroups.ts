@@ -54,7 +54,7 @@ export function rootHotkeyGroups(c: HotkeyConditions, a: RootHotkeyActions): Hot
       name: "livePanel",
       active: c.liveOpen,
       actions: {
-        ...screenshotHotkeyActions(a.screenshots, false),
+        ...screenshotHotkeyActions(a.screenshots),
         [HOTKEYS.scrollUp]: () => a.scrollAnswer(-1),
         [HOTKEYS.scrollDown]: () => a.scrollAnswer(1),
       },

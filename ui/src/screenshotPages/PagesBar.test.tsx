@@ -2,9 +2,6 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { click, mount, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
-import { installFakeShortcutShell, type FakeShortcutShell } from "../shortcuts/fakeShortcutShell.testutil";
-import type { ScreenshotFlow } from "./flow";
-import { useScreenshotHotkeys } from "./hotkeys";
 import { PagesBar, pagesBarLastCount, type PagesBarProps } from "./PagesBar";
 import { useScreenshotSolving, type ScreenshotSolving } from "./useScreenshotSolving";
 
@@ -74,51 +71,6 @@ describe("pagesBarLastCount", () => {
     [false, [user("📷 Screenshot"), user("typed question")], 0],
   ])("loading %s -> %i", (loading, messages, count) => {
     expect(pagesBarLastCount(["a", "b"], loading, messages)).toBe(count);
-  });
-});
-
-function HotkeyHarness({ flow, open, hasPages }: { flow: ScreenshotFlow; open: boolean; hasPages: boolean }) {
-  useScreenshotHotkeys(flow, open, hasPages);
-  return null;
-}
-
-describe("screenshot hotkeys", () => {
-  let shell: FakeShortcutShell;
-  beforeEach(() => {
-    shell = installFakeShortcutShell();
-  });
-  afterEach(() => shell.uninstall());
-
-  const settle = () => act(async () => new Promise((r) => setTimeout(r, 0)));
-  const fakeFlow = () =>
-    ({
-      screenshotAndSolve: vi.fn(async () => {}),
-      capturePage: vi.fn(async () => {}),
-      extendLastProblem: vi.fn(async () => {}),
-      solveCollected: vi.fn(),
-    }) as unknown as ScreenshotFlow & Record<string, ReturnType<typeof vi.fn>>;
-
-  it("maps each hotkey to its action while the live panel is open; solve only with pages", async () => {
-    const flow = fakeFlow();
-    mounted = mount(<HotkeyHarness flow={flow} open hasPages={false} />);
-    await settle();
-    expect([...shell.registered.keys()].sort()).toEqual(["Ctrl+Shift+1", "Ctrl+Shift+2", "Ctrl+Shift+3"]);
-    shell.key("Ctrl+Shift+1", "Pressed");
-    shell.key("Ctrl+Shift+1", "Released");
-    shell.key("Ctrl+Shift+2", "Pressed");
-    shell.key("Ctrl+Shift+3", "Pressed");
-    expect(flow.screenshotAndSolve).toHaveBeenCalledTimes(1);
-    expect(flow.capturePage).toHaveBeenCalledTimes(1);
-    expect(flow.extendLastProblem).toHaveBeenCalledTimes(1);
-
-    mounted.render(<HotkeyHarness flow={flow} open hasPages />);
-    await settle();
-    shell.key("Ctrl+Shift+Enter", "Pressed");
-    expect(flow.solveCollected).toHaveBeenCalledTimes(1);
-
-    mounted.render(<HotkeyHarness flow={flow} open={false} hasPages />);
-    await settle();
-    expect(shell.registered.size).toBe(0);
   });
 });
 

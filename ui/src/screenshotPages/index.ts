@@ -16,6 +16,6 @@ export {
 } from "./capture";
 export { createScreenshotFlow, type ScreenshotFlow, type ScreenshotFlowDeps, type ScreenshotSendOptions } from "./flow";
 export { downscaleImage, downscaledSize, clipboardImages, browserImageDeps, type ImageDeps } from "./downscale";
-export { screenshotHotkeyActions, useScreenshotHotkeys } from "./hotkeys";
+export { screenshotHotkeyActions } from "./hotkeys";
 export { useScreenshotSolving, type ScreenshotSolving, type ScreenshotSolvingOptions } from "./useScreenshotSolving";
 export { PagesBar, pagesBarLastCount, type PagesBarProps } from "./PagesBar";

@@ -39,7 +39,7 @@ describe("SessionSummary", () => {
   });
 
   it.each<[string, Partial<Conversation>, RegExp, string]>([
-    ["a scored review", { review: { kind: "scored", overall: 85 } }, /^Review score 85\/ 100 · Strong PassOpen review$/, "Open review"],
+    ["a scored review", { review: { kind: "scored", overall: 85 } }, /^Review score 85 \/ 100 · Strong PassOpen review$/, "Open review"],
     ["another review", { review: { kind: "analysis" } }, /^A review is ready\.Open report$/, "Open report"],
     ["no review, own answers recorded", { transcript: mySpeech }, /^Scores your answers/, "Create review"],
     ["no review, no own answers", {}, /Turn on “Record my answers” next time/, "Create review"],

@@ -78,7 +78,7 @@ export function SessionSummary(props: SessionSummaryProps) {
           <>
             <p className="text-neutral-200">
               {bilingual_text("复盘得分", "Review score")} <span className="text-lg font-semibold text-neutral-100">{scored}</span>
-              {`/ 100 · ${bandInfo(scoreBand(scored)).label}`}
+              {` / 100 · ${bandInfo(scoreBand(scored)).label}`}
             </p>
             {reviewButton(bilingual_text("查看复盘", "Open review"))}
           </>
