@@ -4,18 +4,19 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { freePort } from "./harness.mjs";
-import { layoutProblems } from "../../ui/tests/layoutCheck.mjs";
+import { layoutProblems, notInView } from "../../ui/tests/layoutCheck.mjs";
 import { forEachState, helpers, launch, reload } from "./screens.mjs";
 import { label, openSettings } from "../../ui/tests/screens.mjs";
 
-test("every window state gives its text room at 400 x 500, in Chinese and English", async () => {
+test("every window state gives its text room and keeps its main controls in view at 400 x 500, in Chinese and English", async () => {
   const problems = {};
   let size;
   // Layout is the same in both themes.
   await forEachState({ themes: ["dark"], settleMs: 250 }, async (state, { language }, app) => {
     size ??= await app.run(() => [window.innerWidth, window.innerHeight]);
     const found = await app.run(layoutProblems);
-    if (found.length) problems[`${state.name} (${language})`] = found;
+    const hidden = (await app.run(notInView, state.inView ?? [])).map((selector) => `not in view: ${selector}`);
+    if (found.length || hidden.length) problems[`${state.name} (${language})`] = [...found, ...hidden];
   });
   assert.deepEqual(size, [400, 500]);
   assert.deepEqual(problems, {});

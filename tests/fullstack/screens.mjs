@@ -88,6 +88,25 @@ async function settle(app, ms) {
   await sleep(ms);
 }
 
+/**
+ * Waits until the page is as wide as the window and has drawn at that width: a window that has
+ * just widened (split view) reports its new size to the page a moment later.
+ */
+async function laidOutAtWindowWidth(app) {
+  await app.waitFor(
+    async () => {
+      const invoke = window.__ZORV__.invoke;
+      const [size, scale] = await Promise.all([
+        invoke("plugin:window|inner_size", { label: "main" }),
+        invoke("plugin:window|scale_factor", { label: "main" }),
+      ]);
+      return Math.round(size.width / scale) === window.innerWidth;
+    },
+    { timeout: 10000 },
+  );
+  await settle(app, 0);
+}
+
 /** The `ui` helpers of ui/tests/screens.mjs for the real program. */
 export function helpers(app, settleMs = SETTLE_MS) {
   const ui = {
@@ -128,6 +147,7 @@ export async function forEachState({ only = [], themes = THEMES, languages = LAN
             } catch (error) {
               throw new Error(`state ${state.name} (${variant.theme}, ${variant.language}): ${error.message}`);
             }
+            await laidOutAtWindowWidth(app);
             await visit(state, variant, app);
           }
         } finally {

@@ -80,7 +80,7 @@ test("in an XEmbed tray: tooltip, left-click release shows the window, right cli
   });
   assert.ok(icon, "the icon is a window docked inside the tray");
   const at = centre(icon);
-  await until(async () => /点击右下角托盘图标恢复|click the tray icon to restore/.test(await hideTooltip(app)),
+  await until(async () => /点击桌面面板里的 Zorv AI 图标恢复|click the Zorv AI icon in your desktop panel to restore/.test(await hideTooltip(app)),
     "the button's tooltip naming the tray");
 
   moveTo(at);

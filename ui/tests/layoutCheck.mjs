@@ -2,7 +2,8 @@
 //  - squeezed: four or more characters in an element narrower than 60 px that breaks them over
 //    several lines (a short label that fits on one line is fine however narrow);
 //  - cut off: clipped by its own box without an ellipsis;
-//  - covered: hidden under another part of the page that is not a dialog or toast laid over it;
+//  - covered: hidden under another part of the page that is not a dialog, pop-out or toast laid
+//    over it;
 // and nothing may be wider than the window. Inputs count with their value or placeholder.
 export function layoutProblems() {
   const problems = [];
@@ -21,8 +22,10 @@ export function layoutProblems() {
     }
     return false;
   };
+  // Laid over the page on purpose: fixed layers, and pop-outs raised above their neighbours.
+  const isLayer = (cs) => cs.position === "fixed" || (cs.position === "absolute" && Number(cs.zIndex) > 0);
   const inLayer = (el) => {
-    for (let p = el; p; p = p.parentElement) if (getComputedStyle(p).position === "fixed") return p;
+    for (let p = el; p; p = p.parentElement) if (isLayer(getComputedStyle(p))) return p;
     return null;
   };
   const ownText = (el) => {
@@ -88,8 +91,27 @@ export function layoutProblems() {
     const hit = document.elementFromPoint(x, y);
     if (!hit || el.contains(hit) || hit.contains(el)) continue;
     const layer = inLayer(hit);
-    if (layer && !layer.contains(el)) continue; // a dialog, backdrop or toast over the page
+    if (layer && !layer.contains(el)) continue; // a dialog, pop-out, backdrop or toast over the page
     problems.push(`covered by ${describe(hit, ownText(hit))}: ${describe(el, text)}`);
   }
   return problems;
+}
+
+// Runs inside the page (self-contained): the selectors among `selectors` whose element is missing
+// or not wholly on screen: outside the window, or scrolled out of a panel that clips it.
+export function notInView(selectors) {
+  const inside = (r, box) => r.left >= box.left - 1 && r.right <= box.right + 1 && r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
+  const window_ = { left: 0, top: 0, right: window.innerWidth, bottom: window.innerHeight };
+  return selectors.filter((selector) => {
+    const el = document.querySelector(selector);
+    if (!el || el.getClientRects().length === 0) return true;
+    const rect = el.getBoundingClientRect();
+    if (!inside(rect, window_)) return true;
+    for (let p = el.parentElement; p; p = p.parentElement) {
+      const cs = getComputedStyle(p);
+      if (cs.overflowX === "visible" && cs.overflowY === "visible") continue;
+      if (!inside(rect, p.getBoundingClientRect())) return true;
+    }
+    return false;
+  });
 }

@@ -1,10 +1,11 @@
 // The main states of the window, one small entry each, shared by the screenshots
 // (scripts/screenshots.sh), the accessibility tests of the built page (tests/browser/look.test.mjs)
-// and the layout test of the real program (tests/fullstack/layout.test.mjs).
+// and the layout test of the real program (tests/fullstack/look.test.mjs).
 //
 //   { name: "settings-general", setup: "returning", show: (ui) => openSettings(ui, "general") }
 //
 // `setup` names the stored data a state starts from (SETUPS below; each harness builds it).
+// `inView` (optional) lists the controls a user must find on screen there without scrolling.
 // `show` brings a freshly loaded page there with the helpers every harness gives:
 //   ui.click(labels)          clicks the visible control whose accessible name, title or text is
 //                             one of `labels` (a [zh, en] pair or a string); throws when none is
@@ -30,7 +31,8 @@ const fromHistory = (control, opened) => async (ui) => {
 };
 
 export const STATES = [
-  { name: "first-screen", setup: "returning", show: async () => {} },
+  // A returning user who never accepted the current terms is asked under the title bar.
+  { name: "first-screen", setup: "returning", inView: ['[data-testid="policy-banner"]'], show: async () => {} },
   ...SETTINGS_SECTIONS.map((section) => ({
     name: `settings-${section}`,
     setup: "returning",
@@ -94,7 +96,6 @@ export const STATES = [
       await ui.click(label("《服务条款》", "Terms of Service"));
     },
   },
-  // A returning user who never accepted the current terms is asked under the title bar.
   { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
   { name: "history-progress", setup: "returning", show: fromHistory('[data-testid="history-progress"]', '[data-testid="progress-dialog"]') },
@@ -105,6 +106,7 @@ export const STATES = [
   {
     name: "live-mock",
     setup: "returningOverlay",
+    inView: ['[data-testid="mock-start"]'],
     show: async (ui) => {
       await ui.waitFor(openLivePanel);
       await ui.clickSelector('[data-testid="preflight-mock"]');
@@ -116,7 +118,12 @@ export const STATES = [
   // The overlay in the default window: "Before you start" (at its top, and scrolled to the
   // listening settings), a reopened interview's answer card, and the session summary after
   // listening started and stopped on it.
-  { name: "live-overlay-preflight", setup: "returningOverlay", show: (ui) => ui.waitFor(openLivePanel) },
+  {
+    name: "live-overlay-preflight",
+    setup: "returningOverlay",
+    inView: ['[data-testid="policy-banner"]', '[data-testid="preflight-start"]'],
+    show: (ui) => ui.waitFor(openLivePanel),
+  },
   {
     name: "live-overlay-settings",
     setup: "returningOverlay",
@@ -135,6 +142,19 @@ export const STATES = [
     },
   },
   { name: "live-overlay-answer", setup: "returningOverlay", show: reopenInterview },
+  // The control bar's pop-outs over the answer card: display options and the shortcut help.
+  {
+    name: "live-overlay-display",
+    setup: "returningOverlay",
+    inView: ['[data-testid="display-popout"]'],
+    show: popoutOverAnswer("display-button", "display-popout"),
+  },
+  {
+    name: "live-overlay-shortcuts",
+    setup: "returningOverlay",
+    inView: ['[data-testid="shortcuts-popout"]'],
+    show: popoutOverAnswer("shortcuts-button", "shortcuts-popout"),
+  },
   { name: "live-overlay-summary", setup: "returningOverlay", show: summaryAfterStop },
   // The session summary in split view's left column.
   { name: "live-summary", setup: "returning", show: summaryAfterStop },
@@ -157,6 +177,14 @@ async function startListening(ui) {
   await ui.waitFor(openLivePanel);
   await ui.clickSelector('[data-testid="preflight-start"]');
   await ui.waitFor(() => document.querySelector('[data-testid="live-status"]')?.dataset.listening === "true");
+}
+
+function popoutOverAnswer(button, popout) {
+  return async (ui) => {
+    await reopenInterview(ui);
+    await ui.clickSelector(`[data-testid="${button}"]`);
+    await ui.waitFor((selector) => document.querySelector(selector), `[data-testid="${popout}"]`);
+  };
 }
 
 async function reopenInterview(ui) {

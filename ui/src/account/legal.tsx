@@ -18,7 +18,8 @@ export function LegalLinks({ onOpen }: LegalLinksProps) {
       <button type="button" className={link} onClick={() => onOpen("terms")}>
         {bilingual_text("《服务条款》", "Terms of Service")}
       </button>
-      {bilingual_text("和", " and ")}
+      {/* Darker than the grey around it: the glass panels show what lies behind them. */}
+      <span className="text-neutral-300">{bilingual_text("和", " and ")}</span>
       <button type="button" className={link} onClick={() => onOpen("privacy")}>
         {bilingual_text("《隐私政策》", "Privacy Policy")}
       </button>

@@ -34,27 +34,30 @@ export function PolicyUpdateBanner({ ready, existingUser, paused }: PolicyUpdate
 
   if (!policyBannerShown({ armed, accepted, later, paused })) return null;
   const en = language === "en";
+  const title = en ? PolicyUpdateNotice.titleEn : PolicyUpdateNotice.titleZh;
+  const summary = en ? PolicyUpdateNotice.summaryEn : PolicyUpdateNotice.summaryZh;
+  const gap = en ? " " : "";
+  // Compact, so the window keeps its room: the label and the buttons on one line, the notice
+  // clamped to two lines under them ("Read policy" shows the whole document).
   return (
-    <div data-testid="policy-banner" role="region" aria-label={bilingual_text("政策更新", "Policy update")} className="flex items-start gap-2 border-b border-fg/10 bg-accent/10 px-3 py-2 text-xs text-neutral-200">
-      <ShieldCheck size={14} className="mt-0.5 shrink-0 text-accent-soft" aria-hidden />
-      <div className="min-w-0 flex-1">
-        <p className="font-medium text-neutral-50">
-          <span className="mr-1 text-accent-soft">{bilingual_text("政策更新", "Policy update")}</span>
-          {en ? PolicyUpdateNotice.titleEn : PolicyUpdateNotice.titleZh}
-        </p>
-        <p className="mt-0.5 text-neutral-300">{en ? PolicyUpdateNotice.summaryEn : PolicyUpdateNotice.summaryZh}</p>
-        <div className="mt-1.5 flex flex-wrap gap-2">
-          <button type="button" className="underline underline-offset-2" onClick={() => setReading(true)}>
-            {bilingual_text("查看全文", "Read policy")}
-          </button>
-          <button type="button" className="underline underline-offset-2" onClick={() => setLater(true)}>
-            {bilingual_text("稍后", "Later")}
-          </button>
-          <button type="button" className="bg-main rounded bg-main px-2 py-0.5 font-medium text-main-fg hover:bg-main-hover" onClick={() => void acceptAndRecordConsent()}>
-            {bilingual_text("同意更新", "Accept")}
-          </button>
-        </div>
+    <div data-testid="policy-banner" role="region" aria-label={bilingual_text("政策更新", "Policy update")} className="border-b border-fg/10 bg-accent/10 px-3 py-1.5 text-xs text-neutral-200">
+      <div className="flex items-center gap-2">
+        <ShieldCheck size={14} className="shrink-0 text-accent-soft" aria-hidden />
+        <span className="min-w-0 flex-1 truncate font-medium text-accent-soft">{bilingual_text("政策更新", "Policy update")}</span>
+        <button type="button" className="shrink-0 underline underline-offset-2" onClick={() => setReading(true)}>
+          {bilingual_text("查看全文", "Read policy")}
+        </button>
+        <button type="button" className="shrink-0 underline underline-offset-2" onClick={() => setLater(true)}>
+          {bilingual_text("稍后", "Later")}
+        </button>
+        <button type="button" className="shrink-0 rounded bg-main px-2 py-0.5 font-medium text-main-fg hover:bg-main-hover" onClick={() => void acceptAndRecordConsent()}>
+          {bilingual_text("同意更新", "Accept")}
+        </button>
       </div>
+      <p data-testid="policy-notice" className="mt-1 line-clamp-2 text-neutral-300" title={title + gap + summary}>
+        <span className="font-medium text-neutral-50">{title}</span>
+        {gap + summary}
+      </p>
       <LegalDocumentDialog doc={reading ? PolicyUpdateNotice.doc : undefined} onClose={() => setReading(false)} />
     </div>
   );

@@ -65,7 +65,7 @@ describe("Hide to tray", () => {
     expect(props.onMinimize).toHaveBeenCalledTimes(expected === "minimize" ? 1 : 0);
     expect(hideButton().title).toBe(
       expected === "hide"
-        ? "Hide to tray (click the tray icon to restore)"
+        ? "Hide to tray (click the Zorv AI icon in your desktop panel to restore)"
         : "Hide to tray (this desktop shows no tray icon, so the window is minimized instead)",
     );
   });
@@ -80,7 +80,7 @@ describe("Hide to tray", () => {
     tray.shown = true;
     act(() => hideButton().dispatchEvent(new MouseEvent("mouseover", { bubbles: true })));
     await flush();
-    expect(hideButton().title).toBe("Hide to tray (click the tray icon to restore)");
+    expect(hideButton().title).toBe("Hide to tray (click the Zorv AI icon in your desktop panel to restore)");
     click(hideButton());
     await flush();
     expect(props.onHide).toHaveBeenCalledTimes(1);

@@ -106,7 +106,7 @@ export function TitleBar(props: TitleBarProps) {
         label={bilingual_text("收到托盘", "Hide to tray")}
         title={
           trayShown
-            ? bilingual_text("收到托盘（点击右下角托盘图标恢复）", "Hide to tray (click the tray icon to restore)")
+            ? bilingual_text("收到托盘（点击桌面面板里的 Zorv AI 图标恢复）", "Hide to tray (click the Zorv AI icon in your desktop panel to restore)")
             : bilingual_text("收到托盘（此桌面没有显示托盘图标，将改为最小化）", "Hide to tray (this desktop shows no tray icon, so the window is minimized instead)")
         }
         onClick={() => void hideToTray()}

@@ -56,11 +56,12 @@ export function ShortcutHelp() {
           <ul>
             {group.entries.map((entry) => (
               <li key={entry.accelerator} className="flex justify-between gap-2">
-                <span>{entry.description()}</span>
-                <span>
-                  <kbd className="font-mono">{displayAccelerator(entry.accelerator)}</kbd>
+                <span className="min-w-0">{entry.description()}</span>
+                {/* The key never breaks; a warning goes under it, so the description keeps its room. */}
+                <span className="shrink-0 text-right">
+                  <kbd className="font-mono whitespace-nowrap">{displayAccelerator(entry.accelerator)}</kbd>
                   {failed.includes(entry.accelerator) && (
-                    <span className="ml-1 text-amber-400">{bilingual_text("被其他程序占用", "used by another app")}</span>
+                    <span className="block text-amber-400">{bilingual_text("被其他程序占用", "used by another app")}</span>
                   )}
                 </span>
               </li>

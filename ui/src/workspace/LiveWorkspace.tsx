@@ -1,7 +1,7 @@
 // The panel the user looks at during a call. It owns no listening logic: everything it shows
 // comes from its inputs, and every change it asks for goes back to the root.
 import { useEffect, useRef, useState } from "react";
-import { useUiLanguage } from "../i18n";
+import { bilingual_text, useUiLanguage } from "../i18n";
 import { HOTKEYS, ShortcutHelp, useFailedShortcuts } from "../shortcuts";
 import { ControlBar, type Popout } from "./ControlBar";
 import { deriveWorkspace, initialFlags, nextFlags, type WorkspaceFlags } from "./derive";
@@ -40,10 +40,15 @@ export function LiveWorkspace(inputs: LiveWorkspaceProps) {
   const failed = useFailedShortcuts();
   const [flags, updateFlags] = useWorkspaceFlags(inputs.isListening, inputs.pairs.length);
   const [popout, setPopout] = useState<Popout>(null);
+  const [popoutRoom, setPopoutRoom] = useState(SHORTCUTS_HEIGHT);
   const view = deriveWorkspace(inputs, flags);
   const top = useRef<HTMLDivElement>(null);
   const closePopout = useRef(() => setPopout(null)).current;
   useCloseOnOutsidePress(popout !== null, top, closePopout);
+  const openPopout = (which: Popout) => {
+    setPopoutRoom(roomBelow(top.current, SHORTCUTS_HEIGHT));
+    setPopout(which);
+  };
   // The display options exist only in the overlay.
   const shownPopout = view.split && popout === "display" ? null : popout;
 
@@ -52,7 +57,7 @@ export function LiveWorkspace(inputs: LiveWorkspaceProps) {
   return (
     <div data-testid="live-workspace" data-layout={inputs.layout} className="flex h-full min-h-0 w-full flex-col text-sm text-neutral-100">
       <div ref={top} className="relative border-b border-fg/10">
-        <ControlBar inputs={inputs} view={view} popout={shownPopout} onPopout={setPopout} hotkeyFailed={failed.length > 0} />
+        <ControlBar inputs={inputs} view={view} popout={shownPopout} onPopout={openPopout} hotkeyFailed={failed.length > 0} />
         {shownPopout === "display" && (
           <DisplayPopout
             fontScale={inputs.fontScale}
@@ -65,7 +70,15 @@ export function LiveWorkspace(inputs: LiveWorkspaceProps) {
           />
         )}
         {shownPopout === "shortcuts" && (
-          <div data-testid="shortcuts-popout" className="glass-panel glass-menu hud-scroll absolute top-full right-2 z-20 mt-1 max-h-80 w-72 overflow-y-auto p-3">
+          <div
+            data-testid="shortcuts-popout"
+            // Focusable, so the keyboard can scroll the list where the window cuts it short.
+            tabIndex={0}
+            role="region"
+            aria-label={bilingual_text("快捷键", "Shortcuts")}
+            style={{ maxHeight: popoutRoom }}
+            className="glass-panel glass-menu hud-scroll absolute top-full right-2 z-20 mt-1 w-72 overflow-y-auto p-3"
+          >
             <ShortcutHelp />
           </div>
         )}
@@ -101,4 +114,12 @@ export function LiveWorkspace(inputs: LiveWorkspaceProps) {
       )}
     </div>
   );
+}
+
+const SHORTCUTS_HEIGHT = 320;
+
+/** Up to `most` px, but no taller than the window leaves under `el` (the list scrolls instead). */
+function roomBelow(el: HTMLElement | null, most: number): number {
+  if (!el) return most;
+  return Math.max(120, Math.min(most, window.innerHeight - el.getBoundingClientRect().bottom - 12));
 }

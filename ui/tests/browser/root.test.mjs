@@ -163,6 +163,26 @@ describe("the application root", () => {
       await close();
     });
 
+    it("keeps to three lines at 400 px in both languages: label and buttons on one, the notice on two", async () => {
+      for (const [language, summary] of [
+        ["zh", "新增截图和粘贴图片的说明"],
+        ["en", "Even if you use your own API key, images may pass through our servers while you are signed in to Zorv Cloud."],
+      ]) {
+        const { page, close } = await openRoot({ settings: { language }, secrets: { groq: "gsk-test" } }, { zorv_lang: language, zorv_legal_seen: "2026-01-01" });
+        const banner = await page.waitForSelector('[data-testid="policy-banner"]');
+        const laidOut = await banner.evaluate((el) => ({
+          height: el.getBoundingClientRect().height,
+          buttonRows: new Set([...el.querySelectorAll("button")].map((b) => Math.round((b.getBoundingClientRect().top + b.getBoundingClientRect().bottom) / 2))).size,
+          noticeLines: Math.round(el.querySelector('[data-testid="policy-notice"]').getBoundingClientRect().height / parseFloat(getComputedStyle(el.querySelector('[data-testid="policy-notice"]')).lineHeight)),
+        }));
+        assert.deepEqual({ buttonRows: laidOut.buttonRows, noticeLines: laidOut.noticeLines }, { buttonRows: 1, noticeLines: 2 }, language);
+        assert.ok(laidOut.height <= 72, `${language}: ${laidOut.height} px`);
+        // Clamped on screen only: the whole notice is still there to be read out.
+        assert.ok((await banner.textContent()).includes(summary), language);
+        await close();
+      }
+    });
+
     it("an existing user who accepted an older version is asked; listening pauses it, Later hides it until the next load, Accept for good", async () => {
       const { page, close } = await openRoot({ secrets: { groq: "gsk-test" } }, { zorv_legal_seen: "2026-01-01" });
       await page.waitForSelector('[data-testid="policy-banner"]');
