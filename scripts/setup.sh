@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12: the Debian packages of
-# scripts/apt-packages.txt (only when some are missing) and the npm packages of ui/ and deps/.
+# scripts/apt-packages.txt (only when some are missing) and the npm packages of ui/, ui/lint/ and deps/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -29,3 +29,5 @@ install_npm() {
 }
 install_npm deps --ignore-scripts
 install_npm ui
+# ESLint with the classic TypeScript compiler it needs, apart from the page's own TypeScript.
+install_npm ui/lint
