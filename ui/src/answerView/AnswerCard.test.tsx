@@ -2,7 +2,7 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setUiLanguage } from "../i18n";
 import { AnswerCard, type AnswerPair } from "./AnswerCard";
-import { click, mount, type Mounted } from "./dom.testutil";
+import { mount, type Mounted } from "./dom.testutil";
 
 let view: Mounted | undefined;
 const writeText = vi.fn<(text: string) => Promise<void>>();

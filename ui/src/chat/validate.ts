@@ -4,6 +4,7 @@ export const MAX_QUESTION_CHARS = 20_000;
 
 // Control characters (except tab, line feed and carriage return), zero-width characters and
 // direction overrides: invisible in the question box, yet they change what the model reads.
+// eslint-disable-next-line no-control-regex -- matching control characters is the point
 const INVISIBLE = /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F\u200B-\u200D\uFEFF\u202A-\u202E]/g;
 
 export type Validation = { ok: true; question: string } | { ok: false; error: string };

@@ -144,6 +144,7 @@ describe("generateMockQuestions", () => {
     const { result, log } = run(
       [
         () =>
+          // eslint-disable-next-line require-yield -- a stream that fails before its first piece
           (async function* () {
             controller.abort();
             throw new DOMException("The operation was aborted.", "AbortError");

@@ -4,7 +4,7 @@ import { click, mount, type Mounted } from "../answerView/dom.testutil";
 import { setUiLanguage } from "../i18n";
 import type { MockInterview, ReferenceAnswer } from "../mock";
 import { fakeMock, running } from "./fakeMock.testutil";
-import { formatClock, hitLabel, meterPercent, progressPercent } from "./format";
+import { formatClock } from "./format";
 import { MockInterviewView, type MockInterviewViewProps } from "./MockInterviewView";
 
 let view: Mounted | null = null;

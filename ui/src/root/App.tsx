@@ -173,7 +173,7 @@ export function App() {
     } else if (messages.length > 0) {
       history.saveCurrentConversation(messages, mode);
     }
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- history is a new object on every render; a save follows the conversation's content
   }, [messages, mode, state.transcript, state.questionLog, liveOpen, history.currentConversationId]);
 
   // --- operations ---------------------------------------------------------------------------

@@ -36,12 +36,12 @@ export function SettingsPanel(props: SettingsPanelProps) {
   // Reset only on opening, so a refresh of the inputs while open keeps typed keys and edits.
   useEffect(() => {
     if (props.show) dispatch({ type: "opened", props });
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the draft starts from the props when the panel opens only
   }, [props.show]);
 
   useEffect(() => {
     deps.appVersion().then(setVersion, () => setVersion(""));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the version is read once per mount
   }, []);
 
   if (!props.show) return null;

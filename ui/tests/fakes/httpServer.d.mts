@@ -6,6 +6,7 @@ export interface RecordedRequest {
   query: URLSearchParams;
   headers: IncomingHttpHeaders;
   body: string;
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- whatever JSON the page sent; tests read its fields
   json(): any;
 }
 

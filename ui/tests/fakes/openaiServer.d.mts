@@ -2,6 +2,7 @@ export interface RecordedRequest {
   method: string;
   url: string;
   headers: Record<string, string | string[] | undefined>;
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- whatever JSON the page sent; tests read its fields
   body: any;
 }
 export type Plan =
