@@ -78,7 +78,7 @@ int run_app(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) fatal("running the application failed: cannot open the display");
 
   shell::App app(build_context(), options);
-  // Plugins in the order the page relies on; the framework's built-in ones come after them.
+  // The program's plugins, registered in this order; the framework's built-in ones follow them.
   for (const char* plugin : {"window-state", "opener", "store", "global-shortcut", "updater", "process"})
     app.register_plugin(plugin);
 

@@ -4,6 +4,7 @@
 #include <libsoup/soup.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -351,11 +352,18 @@ App::App(AppConfig config, AppOptions options) : impl_(std::make_unique<Impl>(*t
 
 App::~App() = default;
 
-void App::register_plugin(const std::string& identifier) { impl_->plugins.insert(identifier); }
+bool App::Impl::has_plugin(const std::string& identifier) const {
+  return std::find(plugins.begin(), plugins.end(), identifier) != plugins.end();
+}
+
+void App::register_plugin(const std::string& identifier) {
+  if (!impl_->has_plugin(identifier)) impl_->plugins.push_back(identifier);
+}
 void App::set_command_handler(CommandHandler handler) { impl_->command_handler = std::move(handler); }
 void App::set_setup_hook(std::function<Result<void>(App&)> hook) { impl_->setup_hook = std::move(hook); }
 
 Result<int> App::run() {
+  for (const char* plugin : kBuiltInPlugins) register_plugin(plugin);
   impl_->build_web_view();
   impl_->build_window();
   g_idle_add(on_ready, impl_.get());

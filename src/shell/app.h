@@ -72,8 +72,9 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
-  // Enables a plugin by its identifier ("store", "opener", ...); calls to plugins never
-  // registered answer "not found". The framework's built-in plugins are always there.
+  // Enables a plugin by its identifier ("store", "opener", ...), after those registered before it;
+  // calls to plugins never registered answer "not found". run() adds the framework's built-in
+  // plugins after the program's.
   void register_plugin(const std::string& identifier);
   void set_command_handler(CommandHandler handler);
   // The setup hook, run once when the event loop is ready; an error is fatal.

@@ -3,10 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <memory>
-#include <set>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/app.h"
 #include "shell/global_shortcuts.h"
@@ -17,6 +19,8 @@ namespace zorv::shell {
 
 inline constexpr const char* kScheme = "zorv";
 inline constexpr const char* kPageOrigin = "zorv://localhost";
+// The framework's built-in plugins, in the order run() adds them after the program's own.
+inline constexpr std::array kBuiltInPlugins{"path", "event", "window", "webview", "app", "resources", "image", "menu", "tray"};
 
 class MainWindow;
 
@@ -33,7 +37,9 @@ struct App::Impl {
   std::unique_ptr<StoreRegistry> stores;
   std::unique_ptr<GlobalShortcuts> global_shortcuts;  // made at the page's first hotkey call
   TrayController tray;
-  std::set<std::string> plugins{"app", "event", "window", "webview", "resources", "path", "image", "menu", "tray"};
+  // Enabled plugins in the order of registration: the program's (register_plugin), then the
+  // framework's built-in ones, added by run().
+  std::vector<std::string> plugins;
   CommandHandler command_handler;
   std::function<Result<void>(App&)> setup_hook;
   Result<void> setup_result;
@@ -45,6 +51,7 @@ struct App::Impl {
   bool quitting = false;
 
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread; }
+  bool has_plugin(const std::string& identifier) const;
   void build_web_view();
   void build_window();
   void deliver_batch(const std::string& batch_json);

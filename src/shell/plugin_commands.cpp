@@ -30,7 +30,7 @@ void App::Impl::handle_plugin(const std::string& name, const nlohmann::json& arg
   std::string plugin, command;
   split_plugin_command(name, plugin, command);
   const auto& tables = plugin_command_tables();
-  const auto table = plugins.contains(plugin) ? tables.find(plugin) : tables.end();
+  const auto table = has_plugin(plugin) ? tables.find(plugin) : tables.end();
   if (table == tables.end()) return reply->send(fail(not_found_message(name)));
   const auto handler = table->second->find(command);
   if (handler == table->second->end()) return reply->send(fail(not_found_message(name)));
