@@ -173,7 +173,7 @@ for (const line of unresolved) console.log(`left as it is (names no file): ${lin
 const otherTexts = new Map();
 const others = git("ls-files", "-z")
   .split("\0")
-  .filter((file) => file && !file.startsWith("ui/src/") && !file.endsWith("package-lock.json"))
+  .filter((file) => file && !file.startsWith("ui/src/") && !file.endsWith("package-lock.json") && file !== "scripts/regroup-folders.mjs")
   .filter((file) => /\.(mjs|js|ts|mts|json|html|md|sh|cmake|txt)$/.test(file) || path.basename(file) === "CMakeLists.txt");
 for (const file of others) {
   const text = readFileSync(path.join(repo, file), "utf8");
