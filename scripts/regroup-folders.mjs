@@ -14,9 +14,10 @@ import { fileURLToPath } from "node:url";
 import { findUpwardImports, layerRank, sourceFiles } from "../ui/lint/importLayers.mjs";
 import { mapSpecifiers, resolveSpecifier } from "../ui/lint/modulePaths.mjs";
 
-// old folder of ui/src -> new folder. A feature's own logic folder gives the feature its name and
-// stays where it is (live, answers, review, mock, history, knowledge, screenshot, account, phone,
-// root); the folders of its views and helpers move into it.
+// old folder (or file) of ui/src -> new place. A feature's own logic folder gives the feature its
+// name and stays where it is (live, answers, review, mock, history, knowledge, screenshot, account,
+// phone, root); the folders of its views and helpers move into it. A file named on a line of its
+// own goes its own way; the rest of its folder follows the folder's line.
 const MOVES = [
   // The shared base: native bridge, logging, text, theme, styles, helpers.
   ["native", "base/native"],
@@ -65,6 +66,8 @@ const MOVES = [
   ["feedback", "settings/feedback"],
   // The application root: the update banner.
   ["update", "root/update"],
+  // The components' test helper (mount, click), used by tests all over the page, the base's too.
+  ["answerView/dom.testutil.tsx", "base/lib/dom.testutil.tsx"],
 ];
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
@@ -76,13 +79,12 @@ const fail = (message) => {
   process.exit(1);
 };
 
-// Where a path relative to ui/src goes (folders and files alike).
+// Where a path relative to ui/src goes (folders and files alike): the table's longest match.
 function movedPath(relative) {
-  for (const [from, to] of MOVES) {
-    if (relative === from) return to;
-    if (relative.startsWith(from + "/")) return to + relative.slice(from.length);
-  }
-  return relative;
+  let best = null;
+  for (const [from, to] of MOVES)
+    if ((relative === from || relative.startsWith(from + "/")) && (!best || from.length > best[0].length)) best = [from, to];
+  return best ? best[1] + relative.slice(best[0].length) : relative;
 }
 
 for (const [from] of MOVES) if (!existsSync(path.join(uiSrc, from))) fail(`ui/src/${from} is not there: has the tree been regrouped already?`);
@@ -181,23 +183,23 @@ for (const file of others) {
   if (rewritten !== text) otherTexts.set(file, rewritten);
 }
 
-for (const [from, to] of MOVES) {
+for (const [, to] of MOVES) {
   const taken = existsSync(path.join(uiSrc, to)) && !MOVES.some(([movedAway]) => movedAway === to);
   if (taken) fail(`ui/src/${to} exists already`);
 }
 
-// Through a staging folder, so that a folder may take the place of one that moves away.
+// Through a staging folder, so that a folder may take the place of one that moves away; a file
+// named in the table leaves before the folder holding it.
 const staging = path.join(uiSrc, ".regroup");
-for (const [from] of MOVES) {
-  mkdirSync(staging, { recursive: true });
-  git("mv", path.join(uiSrc, from), path.join(staging, from));
-}
-for (const [from, to] of MOVES) {
+mkdirSync(staging);
+const nestedFirst = MOVES.map((move, index) => ({ from: move[0], index })).sort((a, b) => b.from.length - a.from.length);
+for (const { from, index } of nestedFirst) git("mv", path.join(uiSrc, from), path.join(staging, String(index)));
+MOVES.forEach(([, to], index) => {
   const destination = path.join(uiSrc, to);
   if (existsSync(destination)) fail(`ui/src/${to} exists already`);
   mkdirSync(path.dirname(destination), { recursive: true });
-  git("mv", path.join(staging, from), destination);
-}
+  git("mv", path.join(staging, String(index)), destination);
+});
 rmSync(staging, { recursive: true });
 for (const [file, text] of newTexts) writeFileSync(path.join(uiSrc, file), text);
 for (const [file, text] of otherTexts) {
