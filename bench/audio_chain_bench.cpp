@@ -57,10 +57,10 @@ void run_chain(benchmark::State& state, AudioSource source, std::uint16_t channe
   }
   benchmark::DoNotOptimize(outputs);
   // Rates over wall time: audio seconds per second is the multiple of real time.
-  state.counters["x_realtime"] = benchmark::Counter(seconds * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] = benchmark::Counter(seconds * 31.25 * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(seconds * 31.25 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_AudioChainRemote48kStereo(benchmark::State& state) { run_chain(state, AudioSource::Remote, 2); }

@@ -20,7 +20,8 @@ static void on_scheme_request(WebKitURISchemeRequest* request, gpointer unused) 
   GInputStream* stream = g_memory_input_stream_new_from_data(kPage, sizeof kPage - 1, NULL);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, sizeof kPage - 1);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", "default-src 'self'; style-src 'self' 'unsafe-inline'");
+  soup_message_headers_append(headers, "Content-Security-Policy",
+                              "default-src 'self'; style-src 'self' 'unsafe-inline'");
   soup_message_headers_append(headers, "Content-Type", "text/html");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   webkit_uri_scheme_response_set_content_type(response, "text/html");

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, build and every test: C++ unit and integration tests (ctest), the page's unit tests
+# Set-up, lint, build and every test: C++ unit and integration tests (ctest), the page's unit tests
 # (Vitest), a short run of every fuzzing harness (fuzz/), browser tests of the built page
 # (Chromium) and full-stack tests of the real program (WebKitWebDriver), the latter inside a
 # private desktop session (Xvfb, D-Bus, Secret Service, PulseAudio); then the capture tests once
@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/setup.sh
+
+echo "== lint and layout (scripts/format.sh mends layout findings)"
+scripts/lint.sh
+
 scripts/build.sh
 
 echo "== page: type check and unit tests"

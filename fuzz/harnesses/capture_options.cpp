@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const json& args : {json{{"options", options}}, options}) {
     const auto read = audio::read_capture_options(args);
     if (!read) {
-      fuzz::check(read.error().starts_with("invalid args `options` for command `start_capture`: "), "error of another shape");
+      fuzz::check(read.error().starts_with("invalid args `options` for command `start_capture`: "),
+                  "error of another shape");
       continue;
     }
     const audio::CaptureOptions out = read.value();

@@ -42,10 +42,13 @@ struct RecordingBodies : CommandBodies {
   bool capture_device_changed() override { return true; }
 };
 
-const std::map<std::string, std::vector<std::string>> kStringKeys = {
-    {"get_secret", {"name"}},        {"set_secret", {"name", "value"}},     {"session_save", {"id", "json"}},
-    {"session_delete", {"id"}},      {"append_metrics", {"date", "line"}},  {"set_tray_language", {"lang"}},
-    {"extract_document_text", {"name", "dataB64"}}};
+const std::map<std::string, std::vector<std::string>> kStringKeys = {{"get_secret", {"name"}},
+                                                                     {"set_secret", {"name", "value"}},
+                                                                     {"session_save", {"id", "json"}},
+                                                                     {"session_delete", {"id"}},
+                                                                     {"append_metrics", {"date", "line"}},
+                                                                     {"set_tray_language", {"lang"}},
+                                                                     {"extract_document_text", {"name", "dataB64"}}};
 
 // Tasks run at once, on this thread.
 const TaskRunner kInline{[](std::function<void()> task) { task(); },

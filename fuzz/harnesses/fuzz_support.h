@@ -49,7 +49,10 @@ inline const std::filesystem::path& scratch_folder() {
   static const std::filesystem::path folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorv-fuzz-XXXXXX").string();
     check(mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
-    std::atexit([] { std::error_code ec; std::filesystem::remove_all(scratch_folder(), ec); });
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch_folder(), ec);
+    });
     return std::filesystem::path(pattern);
   }();
   return folder;

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   records::SessionStore store(fuzz::scratch_folder());
   const CommandResult saved = store.save(std::string(id), std::string(text));
   fuzz::check_reply_writable(saved);
-  fuzz::check(saved.ok() == (single && records::is_session_id(id)), "save accepted what it should refuse or the reverse");
+  fuzz::check(saved.ok() == (single && records::is_session_id(id)),
+              "save accepted what it should refuse or the reverse");
 
   const auto folder = fuzz::scratch_folder() / "sessions";
   if (!saved.ok()) fuzz::check(!std::filesystem::exists(folder), "a refused save touched the disk");

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto parsed = updater::parse_manifest(std::string(manifest), updater::kPlatform, "0.1.35");
   if (parsed && parsed.value()) {
-    fuzz::check(updater::compare_versions(parsed.value()->version, "0.1.35").value_or(0) > 0, "an update that is not newer");
+    fuzz::check(updater::compare_versions(parsed.value()->version, "0.1.35").value_or(0) > 0,
+                "an update that is not newer");
   }
   const auto verdict = updater::verify_signature(std::string(package), base64_of(signature), deployment_pubkey());
   fuzz::check(!verdict, "a forged signature was accepted");

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(decoded.ok(), "the WAV is not standard base64");
   const std::string* wav = &decoded.value();
 
-  static const std::string kHeader("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\x3e\0\0\0\x7d\0\0\x02\0\x10\0data", 40);
+  static const std::string kHeader("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x80\x3e\0\0\0\x7d\0\0\x02\0\x10\0data",
+                                   40);
   const std::size_t data_bytes = batch.size() * 2;
   fuzz::check(wav->size() == 44 + data_bytes, "file size is not 44 + 2n");
   fuzz::check(wav->compare(8, 32, kHeader, 8, 32) == 0 && wav->compare(0, 4, "RIFF") == 0, "header fields");

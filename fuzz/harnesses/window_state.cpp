@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const shell::WindowGeometry next{400, 500, -20, 30, true};
   fuzz::check(shell::save_window_state(file, "main", next), "saving failed");
   const auto again = shell::load_window_state(file, "main");
-  fuzz::check(again && again->width == 400 && again->height == 500 && again->x == -20 && again->y == 30 &&
-                  again->maximized,
-              "the saved geometry did not come back");
+  fuzz::check(
+      again && again->width == 400 && again->height == 500 && again->x == -20 && again->y == 30 && again->maximized,
+      "the saved geometry did not come back");
   const auto other_after = shell::load_window_state(file, "other");
   fuzz::check(other.has_value() == other_after.has_value() &&
                   (!other || (other->width == other_after->width && other->x == other_after->x &&

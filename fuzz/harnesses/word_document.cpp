@@ -7,9 +7,8 @@
 using namespace zorv;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const CommandResult result = documents::extract_text(
-      "CV.DOCX", std::string(fuzz::as_text(data, size)),
-      [](const std::string&) -> Result<std::string> { std::abort(); });
+  const CommandResult result = documents::extract_text("CV.DOCX", std::string(fuzz::as_text(data, size)),
+                                                       [](const std::string&) -> Result<std::string> { std::abort(); });
   if (result.ok()) {
     fuzz::check(result.value().is_string() && !result.value().get<std::string>().empty(), "success without text");
   } else {

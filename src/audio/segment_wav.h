@@ -16,5 +16,4 @@ Result<std::string> encode_segment_wav_base64(std::span<const float> samples);
 // Float sample to 16-bit PCM: x * 32767, clamped, truncated toward zero; NaN gives 0.
 std::int16_t pcm16_from_float(float x);
 
-
 }  // namespace zorv::audio

@@ -50,8 +50,8 @@ std::string speech_edge_payload(AudioSource source, std::uint64_t ts) {
   return payload.dump();
 }
 
-std::string segment_payload(AudioSource source, std::uint64_t seg_id, std::uint64_t ts_start,
-                            std::uint64_t ts_end, const std::string& wav_b64) {
+std::string segment_payload(AudioSource source, std::uint64_t seg_id, std::uint64_t ts_start, std::uint64_t ts_end,
+                            const std::string& wav_b64) {
   nlohmann::ordered_json payload;
   payload["source"] = serialised_name(source);
   payload["segId"] = seg_id;

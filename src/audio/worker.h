@@ -21,8 +21,8 @@ struct AudioWorkerInputs {
   std::shared_ptr<AudioEventSink> sink;
   AudioSource source = AudioSource::Remote;
   BatchReceiver receiver;
-  std::uint32_t sample_rate = 0;  // device rate, Hz
-  std::uint16_t channels = 0;     // device channels; 0 counts as mono
+  std::uint32_t sample_rate = 0;              // device rate, Hz
+  std::uint16_t channels = 0;                 // device channels; 0 counts as mono
   std::shared_ptr<VoiceDetectorFactory> vad;  // normally shared_silero_vad()
   // Current time in Unix milliseconds; left empty, the system clock (before 1970 reads as 0).
   std::function<std::uint64_t()> now_ms;

@@ -1,6 +1,5 @@
 #include "documents/extraction.h"
 
-
 #include "documents/base64.h"
 #include "documents/document_kind.h"
 #include "documents/docx_reader.h"

@@ -19,7 +19,6 @@ using PdfReader = std::function<Result<std::string>(const std::string& bytes)>;
 CommandResult extract_text(const std::string& name, const std::string& bytes, const PdfReader& read_pdf);
 
 // Decodes the Base64 file first ("文件内容无效" when that fails), then extract_text.
-CommandResult extract_text_from_base64(const std::string& name, const std::string& data_b64,
-                                       const PdfReader& read_pdf);
+CommandResult extract_text_from_base64(const std::string& name, const std::string& data_b64, const PdfReader& read_pdf);
 
 }  // namespace zorv::documents

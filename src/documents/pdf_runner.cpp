@@ -107,7 +107,7 @@ std::string default_pdf_helper_path() {
 }
 
 Result<std::string> run_pdf_helper(const std::string& helper_path, const std::string& bytes,
-                          std::chrono::milliseconds time_limit, std::size_t max_text_bytes) {
+                                   std::chrono::milliseconds time_limit, std::size_t max_text_bytes) {
   const Clock::time_point deadline = Clock::now() + time_limit;
   // One socket carries both directions; close-on-exec keeps our end out of every child, so EOF
   // arrives when the helper ends. A socket also lets us write with MSG_NOSIGNAL: a helper that dies

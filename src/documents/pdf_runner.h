@@ -26,7 +26,7 @@ Result<std::string> read_helper_output(bool clean_exit, std::string output);
 
 // The text of all pages, or why there is none: the helper's description, or kPdfReaderCrashed.
 Result<std::string> run_pdf_helper(const std::string& helper_path, const std::string& bytes,
-                          std::chrono::milliseconds time_limit = kPdfTimeLimit,
-                          std::size_t max_text_bytes = kMaxPdfTextBytes);
+                                   std::chrono::milliseconds time_limit = kPdfTimeLimit,
+                                   std::size_t max_text_bytes = kMaxPdfTextBytes);
 
 }  // namespace zorv::documents

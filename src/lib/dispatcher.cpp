@@ -47,17 +47,19 @@ void run_on_pool(const TaskRunner& tasks, const shell::ReplyPtr& reply, const ch
 const std::map<std::string, Handler>& handlers() {
   static const std::map<std::string, Handler> table = {
       {"get_secret", sync_strings({"name"}, [](CommandBodies& b, auto& v) { return b.get_secret(v[0]); })},
-      {"set_secret", sync_strings({"name", "value"}, [](CommandBodies& b, auto& v) { return b.set_secret(v[0], v[1]); })},
+      {"set_secret",
+       sync_strings({"name", "value"}, [](CommandBodies& b, auto& v) { return b.set_secret(v[0], v[1]); })},
       {"session_list", sync_strings({}, [](CommandBodies& b, auto&) { return b.session_list(); })},
-      {"session_save", sync_strings({"id", "json"}, [](CommandBodies& b, auto& v) { return b.session_save(v[0], v[1]); })},
+      {"session_save",
+       sync_strings({"id", "json"}, [](CommandBodies& b, auto& v) { return b.session_save(v[0], v[1]); })},
       {"session_delete", sync_strings({"id"}, [](CommandBodies& b, auto& v) { return b.session_delete(v[0]); })},
       {"stop_capture", sync_strings({}, [](CommandBodies& b, auto&) { return b.stop_capture(); })},
-      {"start_capture",
-       [](const std::string&, const json& args, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
-          const TaskRunner&) { reply->send(b.start_capture(args)); }},
+      {"start_capture", [](const std::string&, const json& args, const shell::ReplyPtr& reply, shell::AppWindow*,
+                           CommandBodies& b, const TaskRunner&) { reply->send(b.start_capture(args)); }},
       {"append_metrics",
        sync_strings({"date", "line"}, [](CommandBodies& b, auto& v) { return b.append_metrics(v[0], v[1]); })},
-      {"set_tray_language", sync_strings({"lang"}, [](CommandBodies& b, auto& v) { return b.set_tray_language(v[0]); })},
+      {"set_tray_language",
+       sync_strings({"lang"}, [](CommandBodies& b, auto& v) { return b.set_tray_language(v[0]); })},
       {"get_capture_status", sync_strings({}, [](CommandBodies& b, auto&) { return b.get_capture_status(); })},
       {"toggle_window_visibility",
        [](const std::string&, const json&, const shell::ReplyPtr& reply, shell::AppWindow* window, CommandBodies& b,
@@ -66,8 +68,8 @@ const std::map<std::string, Handler>& handlers() {
        [](const std::string&, const json&, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
           const TaskRunner& tasks) { run_on_pool(tasks, reply, "截图失败：", [&b] { return b.capture_screen(); }); }},
       {"extract_document_text",
-       [](const std::string& name, const json& args, const shell::ReplyPtr& reply, shell::AppWindow*,
-          CommandBodies& b, const TaskRunner& tasks) {
+       [](const std::string& name, const json& args, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
+          const TaskRunner& tasks) {
          // The arguments are read inside the task, like the body itself.
          tasks.spawn([name, args, reply, &b, tasks] {
            auto read = read_strings(name, args, {"name", "dataB64"});
@@ -80,17 +82,16 @@ const std::map<std::string, Handler>& handlers() {
        }},
       {"capture_device_changed",
        [](const std::string&, const json&, const shell::ReplyPtr& reply, shell::AppWindow*, CommandBodies& b,
-          const TaskRunner& tasks) {
-         tasks.spawn([reply, &b] { reply->send(CommandResult(b.capture_device_changed())); });
-       }},
+          const TaskRunner&
+              tasks) { tasks.spawn([reply, &b] { reply->send(CommandResult(b.capture_device_changed())); }); }},
   };
   return table;
 }
 
 }  // namespace
 
-bool invoke_dispatch(const std::string& name, const json& args, const shell::ReplyPtr& reply,
-                     shell::AppWindow* window, CommandBodies& bodies, const TaskRunner& tasks) {
+bool invoke_dispatch(const std::string& name, const json& args, const shell::ReplyPtr& reply, shell::AppWindow* window,
+                     CommandBodies& bodies, const TaskRunner& tasks) {
   const auto& table = handlers();
   auto it = table.find(name);
   if (it == table.end()) return false;

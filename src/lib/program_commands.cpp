@@ -2,8 +2,8 @@
 
 #include "audio/capture/capture_commands.h"
 #include "documents/document_commands.h"
-#include "lib/window_toggle.h"
 #include "lib/shell_bridges.h"
+#include "lib/window_toggle.h"
 #include "records/record_commands.h"
 #include "screen/screen_commands.h"
 

@@ -57,8 +57,10 @@ shell::AppConfig build_context() {
 // The tray needs its image as a file.
 std::string write_tray_icon(const std::string& png) {
   std::filesystem::path folder;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) folder = runtime;
-  else folder = std::filesystem::temp_directory_path();
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    folder = runtime;
+  else
+    folder = std::filesystem::temp_directory_path();
   folder /= std::string(kAppIdentifier) + "-" + std::to_string(getpid());
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

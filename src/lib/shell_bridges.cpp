@@ -18,8 +18,10 @@ Result<screen::Point> ShellMainWindow::outer_position() {
   app_.run_on_main_sync([&] {
     auto* w = app_.main_window();
     if (!w) return;
-    if (auto frame = w->frame()) position = screen::Point{frame.value().x, frame.value().y};
-    else position = fail(frame.error());
+    if (auto frame = w->frame())
+      position = screen::Point{frame.value().x, frame.value().y};
+    else
+      position = fail(frame.error());
   });
   return position;
 }

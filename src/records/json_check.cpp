@@ -159,7 +159,14 @@ class JsonChecker {
         if (at_end()) return false;
         ++pos_;
         switch (e) {
-          case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+          case '"':
+          case '\\':
+          case '/':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't': break;
           case 'u':
             if (!unicode_escape()) return false;
             break;

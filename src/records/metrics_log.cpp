@@ -1,12 +1,12 @@
 #include "records/metrics_log.h"
 
-#include "shell/file_io.h"
 #include "records/json_check.h"
+#include "shell/file_io.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace zorv::records {
 namespace {

@@ -62,7 +62,8 @@ CommandResult SecretStore::set(const std::string& name, const std::string& value
       return fail("Keyring write error: " + written.error());
     return CommandResult(nullptr);
   }
-  if (auto deleted = entry.value()->delete_credential(); !deleted) return fail("Keyring delete error: " + deleted.error());
+  if (auto deleted = entry.value()->delete_credential(); !deleted)
+    return fail("Keyring delete error: " + deleted.error());
   return CommandResult(nullptr);
 }
 

@@ -1,14 +1,14 @@
 #include "records/session_store.h"
 
-#include "shell/file_io.h"
 #include "records/json_check.h"
+#include "shell/file_io.h"
 #include "shell/utf8.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 namespace zorv::records {
 namespace {
@@ -74,8 +74,7 @@ CommandResult SessionStore::remove(const std::string& id) {
   const auto dir = sessions_dir();
   if (!dir) return fail(dir.error());
   const std::filesystem::path record = dir.value() / (id + ".json");
-  if (::unlink(record.c_str()) != 0 && errno != ENOENT)
-    return fail("Delete failed: " + system_description(errno));
+  if (::unlink(record.c_str()) != 0 && errno != ENOENT) return fail("Delete failed: " + system_description(errno));
   return CommandResult(nullptr);
 }
 

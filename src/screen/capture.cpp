@@ -67,8 +67,7 @@ Result<Monitor> choose_monitor(Desktop& desktop, Point point) {
 
 }  // namespace
 
-CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t own_process_id,
-                      const Sleeper& sleep) {
+CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t own_process_id, const Sleeper& sleep) {
   WindowHandle window = 0;
   if (auto image = try_foreground_window(desktop, own_process_id, window)) {
     auto picture = encode_screenshot(*image);

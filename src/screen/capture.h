@@ -18,7 +18,6 @@ using Sleeper = std::function<void(std::chrono::milliseconds)>;
 inline constexpr std::chrono::milliseconds kHideSettleTime{180};
 
 // Success value: {dataUrl, width, height, source ("window" | "screen"), title}.
-CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t own_process_id,
-                      const Sleeper& sleep);
+CommandResult capture(Desktop& desktop, MainWindowControl& main_window, uint32_t own_process_id, const Sleeper& sleep);
 
 }  // namespace zorv::screen

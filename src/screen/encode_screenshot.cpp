@@ -43,9 +43,7 @@ struct TjHandleCloser {
 Size scaled_size(uint32_t width, uint32_t height) {
   if (std::max(width, height) <= kMaxSide) return {width, height};
   const double scale = std::min(double{kMaxSide} / width, double{kMaxSide} / height);
-  auto side = [scale](uint32_t v) {
-    return std::max<uint32_t>(1, static_cast<uint32_t>(std::round(v * scale)));
-  };
+  auto side = [scale](uint32_t v) { return std::max<uint32_t>(1, static_cast<uint32_t>(std::round(v * scale))); };
   return {side(width), side(height)};
 }
 
@@ -63,10 +61,10 @@ Result<EncodedPicture> encode_screenshot(const RgbaImage& image) {
   const Size out = scaled_size(image.width, image.height);
   if (out.width != image.width || out.height != image.height) {
     std::vector<uint8_t> resized(size_t{out.width} * out.height * 3);
-    const int done = stbir_resize_uint8_generic(
-        rgb.data(), int(image.width), int(image.height), int(image.width * 3), resized.data(),
-        int(out.width), int(out.height), int(out.width * 3), 3, STBIR_ALPHA_CHANNEL_NONE, 0,
-        STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+    const int done = stbir_resize_uint8_generic(rgb.data(), int(image.width), int(image.height), int(image.width * 3),
+                                                resized.data(), int(out.width), int(out.height), int(out.width * 3), 3,
+                                                STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_TRIANGLE,
+                                                STBIR_COLORSPACE_LINEAR, nullptr);
     if (!done) return fail(kEncodeFailed + "resizing failed");
     rgb = std::move(resized);
   }
@@ -75,13 +73,14 @@ Result<EncodedPicture> encode_screenshot(const RgbaImage& image) {
   if (!compressor) return fail(kEncodeFailed + tjGetErrorStr2(nullptr));
   unsigned char* jpeg = nullptr;
   unsigned long jpeg_size = 0;
-  if (tjCompress2(compressor.get(), rgb.data(), int(out.width), int(out.width * 3), int(out.height),
-                  TJPF_RGB, &jpeg, &jpeg_size, TJSAMP_420, kJpegQuality, 0) != 0) {
+  if (tjCompress2(compressor.get(), rgb.data(), int(out.width), int(out.width * 3), int(out.height), TJPF_RGB, &jpeg,
+                  &jpeg_size, TJSAMP_420, kJpegQuality, 0) != 0) {
     std::string why = tjGetErrorStr2(compressor.get());
     tjFree(jpeg);
     return fail(kEncodeFailed + why);
   }
-  EncodedPicture picture{"data:image/jpeg;base64," + base64_encode({jpeg, static_cast<size_t>(jpeg_size)}), out.width, out.height};
+  EncodedPicture picture{"data:image/jpeg;base64," + base64_encode({jpeg, static_cast<size_t>(jpeg_size)}), out.width,
+                         out.height};
   tjFree(jpeg);
   return (std::move(picture));
 }

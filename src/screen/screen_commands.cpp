@@ -12,8 +12,7 @@ namespace zorv::screen {
 
 CommandResult capture_screen(MainWindowControl& main_window) {
   if (is_wayland_without_x11(process_env)) {
-    return fail(
-        "截图失败：screen capture needs an X11 session; this Wayland session has no X display");
+    return fail("截图失败：screen capture needs an X11 session; this Wayland session has no X display");
   }
   auto desktop = X11Desktop::open();
   if (!desktop) return fail("找不到屏幕：" + desktop.error());

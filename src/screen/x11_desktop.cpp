@@ -3,9 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/extensions/Xrandr.h>
-#include <X11/extensions/XRes.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,17 +47,24 @@ void untrack_connection(Display* display) {
   if (auto it = g_connections.find(display); it != g_connections.end()) g_connections.erase(it);
 }
 
-enum AtomIndex { kClientList, kActiveWindow, kWmPid, kWmState, kWmStateHidden, kIcccmWmState,
-                 kFrameExtents, kWmName, kAtomCount };
-const char* const kAtomNames[kAtomCount] = {"_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW", "_NET_WM_PID",
-                                            "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "WM_STATE",
+enum AtomIndex {
+  kClientList,
+  kActiveWindow,
+  kWmPid,
+  kWmState,
+  kWmStateHidden,
+  kIcccmWmState,
+  kFrameExtents,
+  kWmName,
+  kAtomCount
+};
+const char* const kAtomNames[kAtomCount] = {"_NET_CLIENT_LIST",   "_NET_ACTIVE_WINDOW",   "_NET_WM_PID",
+                                            "_NET_WM_STATE",      "_NET_WM_STATE_HIDDEN", "WM_STATE",
                                             "_NET_FRAME_EXTENTS", "_NET_WM_NAME"};
 
 constexpr long kIconicState = 3;  // ICCCM WM_STATE value of an iconified window
 
-ChannelMasks masks_of(const Visual* visual) {
-  return {visual->red_mask, visual->green_mask, visual->blue_mask};
-}
+ChannelMasks masks_of(const Visual* visual) { return {visual->red_mask, visual->green_mask, visual->blue_mask}; }
 
 std::string describe_display(const char* name) {
   if (name) return name;
@@ -148,8 +155,8 @@ Result<bool> X11Desktop::is_minimised(WindowHandle window) {
   }
   const auto icccm = read_property(display_, window, atoms_->atom[kIcccmWmState]);
   if (!icccm) return fail("the window is gone");
-  const bool iconic = icccm->format == 32 && !icccm->items.empty() &&
-                      static_cast<long>(icccm->items.front()) == kIconicState;
+  const bool iconic =
+      icccm->format == 32 && !icccm->items.empty() && static_cast<long>(icccm->items.front()) == kIconicState;
   return bool(iconic);
 }
 
@@ -269,12 +276,12 @@ Result<Monitor> X11Desktop::monitor_at(Point point) {
   for (Monitor& m : list.value()) {
     if (m.contains(point)) return Monitor(std::move(m));
   }
-  return fail("no monitor contains the point (" + std::to_string(point.x) + ", " +
-                                std::to_string(point.y) + ")");
+  return fail("no monitor contains the point (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")");
 }
 
 Result<RgbaImage> X11Desktop::capture_monitor(const Monitor& monitor) {
-  auto image = capture_root_area(monitor.x, monitor.y, static_cast<int>(monitor.width), static_cast<int>(monitor.height));
+  auto image =
+      capture_root_area(monitor.x, monitor.y, static_cast<int>(monitor.width), static_cast<int>(monitor.height));
   if (!image) return fail("monitor " + monitor.name + ": " + image.error());
   return image;
 }

@@ -12,9 +12,7 @@ namespace {
 struct Channel {
   explicit Channel(unsigned long mask)
       : mask(mask), shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 1) {}
-  uint8_t operator()(unsigned long pixel) const {
-    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
-  }
+  uint8_t operator()(unsigned long pixel) const { return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max); }
   unsigned long mask;
   int shift;
   unsigned long max;

@@ -14,8 +14,8 @@ std::optional<WindowProperty> read_property(Display* display, Window window, Ato
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, kMaxUnits, False, AnyPropertyType, &type, &format,
-                         &count, &remaining, &data) != Success) {
+  if (XGetWindowProperty(display, window, property, 0, kMaxUnits, False, AnyPropertyType, &type, &format, &count,
+                         &remaining, &data) != Success) {
     return std::nullopt;
   }
   WindowProperty result;

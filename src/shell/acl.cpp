@@ -4,7 +4,8 @@ namespace zorv::shell {
 
 CapabilityTable CapabilityTable::from_json(const nlohmann::json& capability) {
   CapabilityTable table;
-  for (const auto& w : capability.value("windows", nlohmann::json::array())) table.windows_.insert(w.get<std::string>());
+  for (const auto& w : capability.value("windows", nlohmann::json::array()))
+    table.windows_.insert(w.get<std::string>());
   // Only the embedded page is ever granted anything; a file naming other origins grants them nothing.
   table.embedded_only_ = true;
   const nlohmann::json permissions = capability.value("permissions", nlohmann::json::object());

@@ -39,7 +39,8 @@ void post_to_main(std::function<void()> task) {
 class ScriptReply : public Reply {
  public:
   ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::thread::id main_thread)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))),
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
         main_thread_(main_thread) {}
   ~ScriptReply() override {
     if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
@@ -50,8 +51,10 @@ class ScriptReply : public Reply {
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     };
-    if (std::this_thread::get_id() == main_thread_) release();
-    else post_to_main(release);
+    if (std::this_thread::get_id() == main_thread_)
+      release();
+    else
+      post_to_main(release);
   }
 
   void send(const CommandResult& result) override {
@@ -71,8 +74,10 @@ class ScriptReply : public Reply {
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     };
-    if (std::this_thread::get_id() == main_thread_) deliver();
-    else post_to_main(std::move(deliver));
+    if (std::this_thread::get_id() == main_thread_)
+      deliver();
+    else
+      post_to_main(std::move(deliver));
   }
 
   WebKitScriptMessageReply* reply_;
@@ -81,8 +86,7 @@ class ScriptReply : public Reply {
   std::atomic<bool> sent_{false};
 };
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread);
   char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
@@ -182,7 +186,10 @@ gboolean on_ready(gpointer data) {
 }  // namespace
 
 App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
-    : app(owner), config(std::move(cfg)), options(opts), csp(build_csp(config.csp_directives, config.deployment)),
+    : app(owner),
+      config(std::move(cfg)),
+      options(opts),
+      csp(build_csp(config.csp_directives, config.deployment)),
       main_thread(std::this_thread::get_id()),
       events([this] { post_to_main([this] { events.flush(); }); },
              [this](const std::string& batch) { deliver_batch(batch); }),
@@ -195,15 +202,16 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
                        },
                        [this](int code) { app.quit(code); }}) {
   stores = std::make_unique<StoreRegistry>(app_data_dir(), [](int ms, std::function<void()> task) {
-    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms), run_task,
-                       new std::function<void()>(std::move(task)), nullptr);
+    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms), run_task, new std::function<void()>(std::move(task)),
+                       nullptr);
   });
 }
 
 std::string App::Impl::bridge_script() const {
   std::string script = bridge_script_source();
   const std::string marker = "__ZORV_SETTINGS__";
-  if (auto at = script.find(marker); at != std::string::npos) script.replace(at, marker.size(), config.deployment.dump());
+  if (auto at = script.find(marker); at != std::string::npos)
+    script.replace(at, marker.size(), config.deployment.dump());
   return script;
 }
 
@@ -231,9 +239,8 @@ void App::Impl::build_web_view() {
   // Only our own page gets the bridge; any other address loaded into the view never sees it.
   const std::string own_pages = std::string(kPageOrigin) + "/*";
   const gchar* const allow[] = {own_pages.c_str(), nullptr};
-  WebKitUserScript* user_script =
-      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  WebKitUserScript* user_script = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
   g_signal_connect(content, "script-message-with-reply-received::zorv", G_CALLBACK(on_script_message), this);
@@ -397,8 +404,10 @@ TrayController& App::tray() { return impl_->tray; }
 AppWindow* App::main_window() { return impl_->window.get(); }
 
 void App::run_on_main(std::function<void()> task) {
-  if (impl_->on_main_thread()) task();
-  else post_to_main(std::move(task));
+  if (impl_->on_main_thread())
+    task();
+  else
+    post_to_main(std::move(task));
 }
 
 void App::run_on_main_sync(const std::function<void()>& task) {

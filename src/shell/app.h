@@ -10,8 +10,8 @@
 
 #include "shell/app_config.h"
 #include "shell/command_result.h"
-#include "shell/result.h"
 #include "shell/event_hub.h"
+#include "shell/result.h"
 #include "shell/runtime.h"
 #include "shell/tray.h"
 

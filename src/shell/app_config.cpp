@@ -20,8 +20,10 @@ std::string build_connect_src(const nlohmann::json& deployment) {
   if (!backend.empty()) {
     parts.push_back(backend);
     // The realtime channel of the backend runs over WebSocket on the same host.
-    if (backend.starts_with("https://")) parts.push_back("wss://" + backend.substr(8));
-    else if (backend.starts_with("http://")) parts.push_back("ws://" + backend.substr(7));
+    if (backend.starts_with("https://"))
+      parts.push_back("wss://" + backend.substr(8));
+    else if (backend.starts_with("http://"))
+      parts.push_back("ws://" + backend.substr(7));
   }
   for (const char* provider : {"deepseek", "siliconflow", "gemini", "groq", "openai"}) {
     const auto& providers = deployment.value("providers", nlohmann::json::object());

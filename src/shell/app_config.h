@@ -39,7 +39,7 @@ struct AppConfig {
   std::string identifier;
   WindowConfig window;
   std::vector<std::string> csp_directives;  // from the configuration; "connect-src" is completed below
-  nlohmann::json deployment;                 // backend, provider roots, support address, updater
+  nlohmann::json deployment;                // backend, provider roots, support address, updater
   CapabilityTable capabilities;
   OpenerScope opener_scope{{}};
   AssetTable assets;
@@ -61,7 +61,7 @@ nlohmann::json merge_settings(nlohmann::json base, const nlohmann::json& overrid
 
 // Builds the context from the configuration files given as text; fails on malformed input.
 Result<AppConfig> build_app_config(const std::string& app_json, const std::string& capability_json,
-                           const std::string& deployment_json, const std::string& settings_override_json);
+                                   const std::string& deployment_json, const std::string& settings_override_json);
 
 // Builds the context linked into this executable; the environment variable ZORV_SETTINGS_FILE
 // may name a JSON file whose keys override the built-in deployment settings.

@@ -20,7 +20,8 @@ namespace zorv::shell {
 inline constexpr const char* kScheme = "zorv";
 inline constexpr const char* kPageOrigin = "zorv://localhost";
 // The framework's built-in plugins, in the order run() adds them after the program's own.
-inline constexpr std::array kBuiltInPlugins{"path", "event", "window", "webview", "app", "resources", "image", "menu", "tray"};
+inline constexpr std::array kBuiltInPlugins{"path",      "event", "window", "webview", "app",
+                                            "resources", "image", "menu",   "tray"};
 
 class MainWindow;
 

@@ -41,10 +41,9 @@ std::optional<std::pair<std::string, std::string>> AssetTable::load(const std::s
 
 std::string mime_for_path(std::string_view path) {
   static const std::pair<std::string_view, std::string_view> kTypes[] = {
-      {".html", "text/html"},        {".js", "text/javascript"}, {".mjs", "text/javascript"},
-      {".css", "text/css"},          {".svg", "image/svg+xml"},  {".png", "image/png"},
-      {".json", "application/json"}, {".woff2", "font/woff2"},   {".ico", "image/x-icon"},
-      {".wasm", "application/wasm"}, {".txt", "text/plain"},
+      {".html", "text/html"},    {".js", "text/javascript"},    {".mjs", "text/javascript"},   {".css", "text/css"},
+      {".svg", "image/svg+xml"}, {".png", "image/png"},         {".json", "application/json"}, {".woff2", "font/woff2"},
+      {".ico", "image/x-icon"},  {".wasm", "application/wasm"}, {".txt", "text/plain"},
   };
   for (auto [ending, type] : kTypes)
     if (path.ends_with(ending)) return std::string(type);

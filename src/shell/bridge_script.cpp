@@ -6,5 +6,7 @@ extern const unsigned long zorv_bridge_js_size;
 }
 
 namespace zorv::shell {
-std::string bridge_script_source() { return std::string(reinterpret_cast<const char*>(zorv_bridge_js), zorv_bridge_js_size); }
+std::string bridge_script_source() {
+  return std::string(reinterpret_cast<const char*>(zorv_bridge_js), zorv_bridge_js_size);
+}
 }  // namespace zorv::shell

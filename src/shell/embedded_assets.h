@@ -4,8 +4,8 @@
 namespace zorv::shell {
 
 struct EmbeddedAsset {
-  const char* key;             // absolute path, e.g. "/index.html"
-  const unsigned char* data;   // Brotli bytes
+  const char* key;            // absolute path, e.g. "/index.html"
+  const unsigned char* data;  // Brotli bytes
   const unsigned long* size;
 };
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "shell/app_config.h"
-#include "shell/file_io.h"
 #include "shell/embedded_assets.h"
+#include "shell/file_io.h"
 
 extern "C" {
 extern const unsigned char zorv_config_app_json[];
@@ -45,9 +45,10 @@ AssetTable embedded_assets() {
 Result<AppConfig> build_embedded_app_config() {
   auto overrides = read_override_file();
   if (!overrides) return fail(overrides.error());
-  auto config = build_app_config(blob(zorv_config_app_json, zorv_config_app_json_size),
-                                 blob(zorv_config_capability_json, zorv_config_capability_json_size),
-                                 blob(zorv_config_deployment_json, zorv_config_deployment_json_size), overrides.value());
+  auto config =
+      build_app_config(blob(zorv_config_app_json, zorv_config_app_json_size),
+                       blob(zorv_config_capability_json, zorv_config_capability_json_size),
+                       blob(zorv_config_deployment_json, zorv_config_deployment_json_size), overrides.value());
   if (!config) return config;
   config.value().assets = embedded_assets();
   config.value().window_icon_png = blob(zorv_icon_png, zorv_icon_png_size);

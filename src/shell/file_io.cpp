@@ -1,11 +1,11 @@
 #include "shell/file_io.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 namespace zorv {
 namespace {

@@ -28,10 +28,18 @@ std::string_view trim(std::string_view text) {
 
 std::optional<unsigned> modifier_of(const std::string& token) {
   static const std::unordered_map<std::string, unsigned> table = {
-      {"SHIFT", kShift},          {"CTRL", kControl},           {"CONTROL", kControl},
-      {"CMDORCTRL", kControl},    {"CMDORCONTROL", kControl},   {"COMMANDORCTRL", kControl},
-      {"COMMANDORCONTROL", kControl}, {"ALT", kAlt},            {"OPTION", kAlt},
-      {"SUPER", kSuper},          {"META", kSuper},             {"CMD", kSuper},
+      {"SHIFT", kShift},
+      {"CTRL", kControl},
+      {"CONTROL", kControl},
+      {"CMDORCTRL", kControl},
+      {"CMDORCONTROL", kControl},
+      {"COMMANDORCTRL", kControl},
+      {"COMMANDORCONTROL", kControl},
+      {"ALT", kAlt},
+      {"OPTION", kAlt},
+      {"SUPER", kSuper},
+      {"META", kSuper},
+      {"CMD", kSuper},
       {"COMMAND", kSuper},
   };
   auto it = table.find(token);
@@ -40,21 +48,51 @@ std::optional<unsigned> modifier_of(const std::string& token) {
 
 std::optional<unsigned long> keysym_of(const std::string& token) {
   static const std::unordered_map<std::string, unsigned long> table = {
-      {"SPACE", XK_space},        {"ENTER", XK_Return},        {"RETURN", XK_Return},
-      {"TAB", XK_Tab},            {"BACKSPACE", XK_BackSpace}, {"ESCAPE", XK_Escape},
-      {"ESC", XK_Escape},         {"DELETE", XK_Delete},       {"DEL", XK_Delete},
-      {"INSERT", XK_Insert},      {"HOME", XK_Home},           {"END", XK_End},
-      {"PAGEUP", XK_Page_Up},     {"PAGEDOWN", XK_Page_Down},  {"UP", XK_Up},
-      {"ARROWUP", XK_Up},         {"DOWN", XK_Down},           {"ARROWDOWN", XK_Down},
-      {"LEFT", XK_Left},          {"ARROWLEFT", XK_Left},      {"RIGHT", XK_Right},
-      {"ARROWRIGHT", XK_Right},   {"PRINTSCREEN", XK_Print},   {"COMMA", XK_comma},
-      {",", XK_comma},            {"PERIOD", XK_period},       {".", XK_period},
-      {"MINUS", XK_minus},        {"-", XK_minus},             {"EQUAL", XK_equal},
-      {"=", XK_equal},            {"SLASH", XK_slash},         {"/", XK_slash},
-      {"BACKSLASH", XK_backslash}, {"\\", XK_backslash},       {"SEMICOLON", XK_semicolon},
-      {";", XK_semicolon},        {"QUOTE", XK_apostrophe},    {"'", XK_apostrophe},
-      {"BRACKETLEFT", XK_bracketleft}, {"[", XK_bracketleft},  {"BRACKETRIGHT", XK_bracketright},
-      {"]", XK_bracketright},     {"BACKQUOTE", XK_grave},     {"`", XK_grave},
+      {"SPACE", XK_space},
+      {"ENTER", XK_Return},
+      {"RETURN", XK_Return},
+      {"TAB", XK_Tab},
+      {"BACKSPACE", XK_BackSpace},
+      {"ESCAPE", XK_Escape},
+      {"ESC", XK_Escape},
+      {"DELETE", XK_Delete},
+      {"DEL", XK_Delete},
+      {"INSERT", XK_Insert},
+      {"HOME", XK_Home},
+      {"END", XK_End},
+      {"PAGEUP", XK_Page_Up},
+      {"PAGEDOWN", XK_Page_Down},
+      {"UP", XK_Up},
+      {"ARROWUP", XK_Up},
+      {"DOWN", XK_Down},
+      {"ARROWDOWN", XK_Down},
+      {"LEFT", XK_Left},
+      {"ARROWLEFT", XK_Left},
+      {"RIGHT", XK_Right},
+      {"ARROWRIGHT", XK_Right},
+      {"PRINTSCREEN", XK_Print},
+      {"COMMA", XK_comma},
+      {",", XK_comma},
+      {"PERIOD", XK_period},
+      {".", XK_period},
+      {"MINUS", XK_minus},
+      {"-", XK_minus},
+      {"EQUAL", XK_equal},
+      {"=", XK_equal},
+      {"SLASH", XK_slash},
+      {"/", XK_slash},
+      {"BACKSLASH", XK_backslash},
+      {"\\", XK_backslash},
+      {"SEMICOLON", XK_semicolon},
+      {";", XK_semicolon},
+      {"QUOTE", XK_apostrophe},
+      {"'", XK_apostrophe},
+      {"BRACKETLEFT", XK_bracketleft},
+      {"[", XK_bracketleft},
+      {"BRACKETRIGHT", XK_bracketright},
+      {"]", XK_bracketright},
+      {"BACKQUOTE", XK_grave},
+      {"`", XK_grave},
   };
   if (auto it = table.find(token); it != table.end()) return it->second;
   std::string_view t = token;
@@ -115,8 +153,8 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     if (!last) return fail(invalid_format(text));  // the key must come last, and only once
     auto keysym = keysym_of(token);
     if (!keysym)
-      return fail("Couldn't recognize \"" + std::string(tokens[i]) + "\" as a valid key for hotkey \"" + std::string(text) +
-                  "\"");
+      return fail("Couldn't recognize \"" + std::string(tokens[i]) + "\" as a valid key for hotkey \"" +
+                  std::string(text) + "\"");
     accelerator.keysym = *keysym;
   }
   return accelerator;

@@ -65,8 +65,7 @@ class GlobalShortcuts {
 
   // The plugin's commands "register", "unregister" and "is_registered" with the page's arguments;
   // nullopt for any other command. `name` is the full command name, for argument errors.
-  std::optional<CommandResult> handle(const std::string& command, const std::string& name,
-                                      const nlohmann::json& args);
+  std::optional<CommandResult> handle(const std::string& command, const std::string& name, const nlohmann::json& args);
 
   // All or nothing: when one of them cannot be had, none of them stays registered.
   Result<void> register_shortcuts(const std::vector<std::string>& shortcuts, long channel);

@@ -8,7 +8,9 @@ std::string json_type_mismatch(const nlohmann::json& found, const std::string& e
   std::string what;
   switch (found.type()) {
     case nlohmann::json::value_t::null: what = "null"; break;
-    case nlohmann::json::value_t::boolean: what = std::string("boolean `") + (found.get<bool>() ? "true" : "false") + "`"; break;
+    case nlohmann::json::value_t::boolean:
+      what = std::string("boolean `") + (found.get<bool>() ? "true" : "false") + "`";
+      break;
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned: what = "integer `" + found.dump() + "`"; break;
     case nlohmann::json::value_t::number_float: what = "floating point `" + found.dump() + "`"; break;
@@ -28,7 +30,8 @@ std::string missing_key_error(const std::string& command, const std::string& key
   return argument_error(command, key, "command " + command + " missing required key " + key);
 }
 
-Result<const nlohmann::json*> value_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
+Result<const nlohmann::json*> value_arg(const nlohmann::json& args, const std::string& command,
+                                        const std::string& key) {
   if (!args.is_object() || !args.contains(key)) return fail(missing_key_error(command, key));
   return &args.at(key);
 }
@@ -54,7 +57,8 @@ Result<std::string> string_arg(const nlohmann::json& args, const std::string& co
 
 Result<long> integer_arg(const nlohmann::json& args, const std::string& command, const std::string& key) {
   return typed_arg<long>(args, command, key, "an integer", [](const nlohmann::json& v) {
-    if (v.is_number_unsigned()) return v.get<unsigned long>() <= static_cast<unsigned long>(std::numeric_limits<long>::max());
+    if (v.is_number_unsigned())
+      return v.get<unsigned long>() <= static_cast<unsigned long>(std::numeric_limits<long>::max());
     return v.is_number_integer();
   });
 }

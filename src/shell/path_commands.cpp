@@ -52,7 +52,8 @@ Result<std::string> basename(const std::string& path, const std::optional<std::s
 
 bool is_absolute(const std::string& path) { return fs::path(path).is_absolute(); }
 
-Result<std::string> resolve_directory(long directory, const std::optional<std::string>& path, const BaseFolders& folders) {
+Result<std::string> resolve_directory(long directory, const std::optional<std::string>& path,
+                                      const BaseFolders& folders) {
   if (directory < static_cast<long>(BaseDirectory::audio) || directory > static_cast<long>(BaseDirectory::template_dir))
     return fail("unknown base directory " + std::to_string(directory));
   auto base = folders(static_cast<BaseDirectory>(directory));

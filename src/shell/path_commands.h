@@ -13,8 +13,29 @@ namespace zorv::shell::paths {
 
 // The framework's numbering of base folders, as the page's path API sends it.
 enum class BaseDirectory {
-  audio = 1, cache, config, data, local_data, document, download, picture, public_share, video, resource, temp,
-  app_config, app_data, app_local_data, app_cache, app_log, desktop, executable, font, home, runtime, template_dir,
+  audio = 1,
+  cache,
+  config,
+  data,
+  local_data,
+  document,
+  download,
+  picture,
+  public_share,
+  video,
+  resource,
+  temp,
+  app_config,
+  app_data,
+  app_local_data,
+  app_cache,
+  app_log,
+  desktop,
+  executable,
+  font,
+  home,
+  runtime,
+  template_dir,
 };
 
 // The folder a base directory stands for on this system; fails when the system has none.
@@ -33,6 +54,7 @@ Result<std::string> extname(const std::string& path);
 Result<std::string> basename(const std::string& path, const std::optional<std::string>& ext);
 bool is_absolute(const std::string& path);
 // The base folder of `directory` (a number of BaseDirectory), joined with `path` when given.
-Result<std::string> resolve_directory(long directory, const std::optional<std::string>& path, const BaseFolders& folders);
+Result<std::string> resolve_directory(long directory, const std::optional<std::string>& path,
+                                      const BaseFolders& folders);
 
 }  // namespace zorv::shell::paths

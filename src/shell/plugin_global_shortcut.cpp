@@ -11,9 +11,8 @@ PluginHandler shortcuts(const char* command) {
     App::Impl& shell = c.shell;
     if (!shell.global_shortcuts)
       shell.global_shortcuts = std::make_unique<GlobalShortcuts>(
-          make_x11_key_grabber(), [&shell](long channel, const nlohmann::json& message) {
-            shell.events.send_channel(channel, message);
-          });
+          make_x11_key_grabber(),
+          [&shell](long channel, const nlohmann::json& message) { shell.events.send_channel(channel, message); });
     return *shell.global_shortcuts->handle(command, c.name, c.args);
   });
 }

@@ -27,8 +27,7 @@ const CommandTable& opener_commands() {
       {"open_url", now([](const PluginCall& c) -> CommandResult {
          auto url = string_arg(c.args, c.name, "url");
          if (!url) return fail(url.error());
-         if (!c.shell.config.opener_scope.allows(url.value()))
-           return fail("Not allowed to open url " + url.value());
+         if (!c.shell.config.opener_scope.allows(url.value())) return fail("Not allowed to open url " + url.value());
          return launch(url.value());
        })},
       // Opens the folder holding an existing file or folder in the file manager.

@@ -61,7 +61,8 @@ Result<fs::path> base_folder(BaseDirectory directory) {
 Result<std::vector<std::string>> string_list_arg(const PluginCall& c, const char* key) {
   auto list = value_arg(c.args, c.name, key);
   if (!list) return fail(list.error());
-  if (!list.value()->is_array()) return fail(argument_error(c.name, key, json_type_mismatch(*list.value(), "a sequence")));
+  if (!list.value()->is_array())
+    return fail(argument_error(c.name, key, json_type_mismatch(*list.value(), "a sequence")));
   std::vector<std::string> out;
   for (const auto& item : *list.value()) {
     if (!item.is_string()) return fail(argument_error(c.name, key, json_type_mismatch(item, "a string")));
@@ -101,10 +102,12 @@ PluginHandler on_paths(Body body) {
 
 const CommandTable& path_commands() {
   static const CommandTable table = {
-      {"normalize", on_path([](const std::string& p, const PluginCall&) -> Result<std::string> { return paths::normalize(p); })},
+      {"normalize",
+       on_path([](const std::string& p, const PluginCall&) -> Result<std::string> { return paths::normalize(p); })},
       {"dirname", on_path([](const std::string& p, const PluginCall&) { return paths::dirname(p); })},
       {"extname", on_path([](const std::string& p, const PluginCall&) { return paths::extname(p); })},
-      {"is_absolute", on_path([](const std::string& p, const PluginCall&) -> Result<bool> { return paths::is_absolute(p); })},
+      {"is_absolute",
+       on_path([](const std::string& p, const PluginCall&) -> Result<bool> { return paths::is_absolute(p); })},
       {"basename", on_path([](const std::string& p, const PluginCall& c) -> Result<std::string> {
          auto ext = optional_string_arg(c, "ext");
          if (!ext) return fail(ext.error());

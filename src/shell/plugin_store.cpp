@@ -59,19 +59,29 @@ const CommandTable& store_commands() {
          if (!path) return fail(path.error());
          return answer_from(c.shell.stores->get_store(path.value()));
        })},
-      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.get(rid, key)); })},
+      {"get", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult {
+         return answer_from(s.get(rid, key));
+       })},
       {"set", on_key([](S& s, long rid, const std::string& key, const PluginCall& c) -> CommandResult {
          return answer_from(s.set(rid, key, c.args.value("value", nlohmann::json(nullptr))));
        })},
-      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.has(rid, key)); })},
-      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult { return answer_from(s.remove(rid, key)); })},
+      {"has", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult {
+         return answer_from(s.has(rid, key));
+       })},
+      {"delete", on_key([](S& s, long rid, const std::string& key, const PluginCall&) -> CommandResult {
+         return answer_from(s.remove(rid, key));
+       })},
       {"clear", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.clear(rid)); })},
       {"reset", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.reset(rid)); })},
       {"keys", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.keys(rid)); })},
-      {"values", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.values(rid)); })},
-      {"entries", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.entries(rid)); })},
-      {"length", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.length(rid)); })},
-      {"reload", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.reload(rid)); })},
+      {"values",
+       on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.values(rid)); })},
+      {"entries",
+       on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.entries(rid)); })},
+      {"length",
+       on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.length(rid)); })},
+      {"reload",
+       on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.reload(rid)); })},
       {"save", on_store([](S& s, long rid, const PluginCall&) -> CommandResult { return answer_from(s.save(rid)); })},
   };
   return table;

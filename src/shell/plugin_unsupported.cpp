@@ -20,10 +20,26 @@ const CommandTable& image_commands() {
 }
 
 const CommandTable& menu_commands() {
-  static const CommandTable table = refusing(
-      {"append", "create_default", "insert", "is_checked", "is_enabled", "items", "popup", "prepend", "remove",
-       "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp", "set_as_window_menu",
-       "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text", "text"});
+  static const CommandTable table = refusing({"append",
+                                              "create_default",
+                                              "insert",
+                                              "is_checked",
+                                              "is_enabled",
+                                              "items",
+                                              "popup",
+                                              "prepend",
+                                              "remove",
+                                              "remove_at",
+                                              "set_accelerator",
+                                              "set_as_app_menu",
+                                              "set_as_help_menu_for_nsapp",
+                                              "set_as_window_menu",
+                                              "set_as_windows_menu_for_nsapp",
+                                              "set_checked",
+                                              "set_enabled",
+                                              "set_icon",
+                                              "set_text",
+                                              "text"});
   return table;
 }
 

@@ -32,7 +32,9 @@ Result<std::string> fetch_package(EventHub& events, std::optional<long> channel,
         if (length) data["contentLength"] = *length;
         send(json{{"event", "Started"}, {"data", data}});
       },
-      [&](std::size_t n) { send(json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}}); });
+      [&](std::size_t n) {
+        send(json{{"event", "Progress"}, {"data", {{"chunkLength", n}}}});
+      });
   if (!bytes) return bytes;
   send(json{{"event", "Finished"}});
   if (auto trusted = updater::verify_signature(bytes.value(), release.signature, pubkey); !trusted)
@@ -62,8 +64,11 @@ void check(const PluginCall& c) {
     if (!parsed) return reply->send(fail(parsed.error()));
     const auto& release = parsed.value();
     if (!release) return reply->send(CommandResult(nullptr));
-    json metadata{{"currentVersion", version}, {"version", release->version}, {"date", release->pub_date},
-                  {"body", release->notes}, {"rawJson", release->raw}};
+    json metadata{{"currentVersion", version},
+                  {"version", release->version},
+                  {"date", release->pub_date},
+                  {"body", release->notes},
+                  {"rawJson", release->raw}};
     metadata["rid"] = pending_updates.add(*release);
     reply->send(CommandResult(metadata));
   });
@@ -82,8 +87,7 @@ PluginHandler package_step(std::string command) {
       if (!channel) return c.answer(fail(argument_error(c.name, "onEvent", "expected a channel")));
     }
     auto release = pending_updates.get(rid.value());
-    if (!release)
-      return c.answer(fail("resource id " + std::to_string(rid.value()) + " is invalid"));
+    if (!release) return c.answer(fail("resource id " + std::to_string(rid.value()) + " is invalid"));
     const std::string pubkey = deployment_text(c.shell.config, "updaterPubkey");
     EventHub& hub = c.shell.events;
     c.shell.runtime.spawn([&hub, command, rid = rid.value(), channel, release = *release, pubkey, reply = c.reply] {

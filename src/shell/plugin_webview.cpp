@@ -23,7 +23,9 @@ const CommandTable& webview_commands() {
          const std::string label = shell.config.window.label;
          return json::array({json{{"label", label}, {"windowLabel", label}}});
        })},
-      {"webview_position", on_view([](App::Impl&) { return json{{"x", 0}, {"y", 0}}; })},
+      {"webview_position", on_view([](App::Impl&) {
+         return json{{"x", 0}, {"y", 0}};
+       })},
       {"webview_size", on_view([](App::Impl& shell) {
          GtkWidget* widget = GTK_WIDGET(shell.view);
          const int scale = gtk_widget_get_scale_factor(widget);

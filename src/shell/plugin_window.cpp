@@ -71,9 +71,7 @@ CommandResult set_size(MainWindow& w, const PluginCall& c) {
   return CommandResult(nullptr);
 }
 
-CommandResult not_on_this_system(const PluginCall& c) {
-  return fail(c.name + " is not supported on this system");
-}
+CommandResult not_on_this_system(const PluginCall& c) { return fail(c.name + " is not supported on this system"); }
 
 }  // namespace
 
@@ -88,10 +86,13 @@ const CommandTable& window_commands() {
          gtk_window_iconify(w.gtk());
          return CommandResult(nullptr);
        })},
-      {"start_dragging", on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return answer_from(w.start_dragging()); })},
+      {"start_dragging",
+       on_window([](MainWindow& w, const PluginCall&) -> CommandResult { return answer_from(w.start_dragging()); })},
       {"internal_toggle_maximize", on_window([](MainWindow& w, const PluginCall&) -> CommandResult {
-         if (w.maximized) gtk_window_unmaximize(w.gtk());
-         else gtk_window_maximize(w.gtk());
+         if (w.maximized)
+           gtk_window_unmaximize(w.gtk());
+         else
+           gtk_window_maximize(w.gtk());
          return CommandResult(nullptr);
        })},
       {"set_ignore_cursor_events", on_window([](MainWindow& w, const PluginCall& c) -> CommandResult {
@@ -116,24 +117,31 @@ const CommandTable& window_commands() {
                "content protection is not supported on this system: the window cannot be hidden from screen capture");
          return CommandResult(nullptr);
        })},
-      {"title", query([](MainWindow& w) { return json(gtk_window_get_title(w.gtk()) ? gtk_window_get_title(w.gtk()) : ""); })},
+      {"title",
+       query([](MainWindow& w) { return json(gtk_window_get_title(w.gtk()) ? gtk_window_get_title(w.gtk()) : ""); })},
       {"scale_factor", query([](MainWindow& w) { return json(static_cast<double>(scale_of(w))); })},
       {"inner_size", query(size_json)},
       {"outer_size", query(size_json)},
       {"inner_position", query(position_json)},
       {"outer_position", query(position_json)},
-      {"is_visible", query([](MainWindow& w) { return json(static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(w.gtk())))); })},
+      {"is_visible",
+       query([](MainWindow& w) { return json(static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(w.gtk())))); })},
       {"is_maximized", query([](MainWindow& w) { return json(w.maximized); })},
       {"is_minimized", query([](MainWindow& w) { return json(w.minimized); })},
       {"is_fullscreen", query([](MainWindow& w) { return json(w.fullscreen); })},
       {"is_focused", query([](MainWindow& w) { return json(static_cast<bool>(gtk_window_is_active(w.gtk()))); })},
       {"is_decorated", query([](MainWindow& w) { return json(static_cast<bool>(gtk_window_get_decorated(w.gtk()))); })},
       {"is_resizable", query([](MainWindow& w) { return json(static_cast<bool>(gtk_window_get_resizable(w.gtk()))); })},
-      {"is_enabled", query([](MainWindow& w) { return json(static_cast<bool>(gtk_widget_get_sensitive(GTK_WIDGET(w.gtk())))); })},
-      {"is_always_on_top", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.always_on_top); })},
-      {"is_closable", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.closable); })},
-      {"is_maximizable", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.maximizable); })},
-      {"is_minimizable", now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.minimizable); })},
+      {"is_enabled",
+       query([](MainWindow& w) { return json(static_cast<bool>(gtk_widget_get_sensitive(GTK_WIDGET(w.gtk())))); })},
+      {"is_always_on_top",
+       now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.always_on_top); })},
+      {"is_closable",
+       now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.closable); })},
+      {"is_maximizable",
+       now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.maximizable); })},
+      {"is_minimizable",
+       now([](const PluginCall& c) -> CommandResult { return CommandResult(c.shell.config.window.minimizable); })},
       {"theme", query([](MainWindow&) {
          gboolean dark = FALSE;
          g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
@@ -154,9 +162,8 @@ const CommandTable& window_commands() {
          GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w.gtk()));
          return monitor_json(gdk ? gdk_display_get_monitor_at_window(display_of(w), gdk) : nullptr, scale_of(w));
        })},
-      {"primary_monitor", query([](MainWindow& w) {
-         return monitor_json(gdk_display_get_primary_monitor(display_of(w)), scale_of(w));
-       })},
+      {"primary_monitor",
+       query([](MainWindow& w) { return monitor_json(gdk_display_get_primary_monitor(display_of(w)), scale_of(w)); })},
       {"available_monitors", query([](MainWindow& w) {
          GdkDisplay* display = display_of(w);
          json list = json::array();

@@ -27,8 +27,7 @@ void on_response(GtkDialog* dialog, gint response, gpointer data) {
       if (accepted)
         webkit_script_dialog_prompt_set_text(question->script, gtk_entry_get_text(GTK_ENTRY(question->entry)));
       break;
-    case WEBKIT_SCRIPT_DIALOG_ALERT:
-      break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT: break;
   }
   webkit_script_dialog_close(question->script);
   webkit_script_dialog_unref(question->script);
@@ -77,8 +76,9 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* script, gpointer d
 
 void answer_script_dialogs(WebKitWebView* view, GtkWindow* parent, std::function<std::string()> language) {
   auto* asker = new Asker{parent, std::move(language)};
-  g_signal_connect_data(view, "script-dialog", G_CALLBACK(on_script_dialog), asker,
-                        [](gpointer data, GClosure*) { delete static_cast<Asker*>(data); }, GConnectFlags(0));
+  g_signal_connect_data(
+      view, "script-dialog", G_CALLBACK(on_script_dialog), asker,
+      [](gpointer data, GClosure*) { delete static_cast<Asker*>(data); }, GConnectFlags(0));
 }
 
 }  // namespace zorv::shell

@@ -36,8 +36,10 @@ Result<std::optional<std::string>> read_store_text(const std::filesystem::path& 
   }
   struct stat info {};
   Result<std::string> text = fail("not a regular file");
-  if (::fstat(fd, &info) != 0) text = fail(std::strerror(errno));
-  else if (S_ISREG(info.st_mode)) text = read_all(fd);
+  if (::fstat(fd, &info) != 0)
+    text = fail(std::strerror(errno));
+  else if (S_ISREG(info.st_mode))
+    text = read_all(fd);
   ::close(fd);
   if (!text) return fail(text.error());
   return std::optional<std::string>(std::move(text).value());

@@ -57,7 +57,8 @@ Result<long> StoreRegistry::load(const std::string& path, const nlohmann::json& 
       // page opens the store again and tells the user where the old file is.
       const auto kept = keep_store_file_aside(store->file);
       if (!kept)
-        return fail("failed to read store " + path + " (" + on_disk.error() + ") and to keep it aside: " + kept.error());
+        return fail("failed to read store " + path + " (" + on_disk.error() +
+                    ") and to keep it aside: " + kept.error());
       std::fprintf(stderr, "store %s could not be read (%s); kept aside as %s\n", path.c_str(), on_disk.error().c_str(),
                    kept.value().c_str());
       return fail("store " + path + " could not be read (" + on_disk.error() + "); kept aside as " +

@@ -19,8 +19,10 @@ std::optional<std::string> TrayController::set_language(const std::string& lang)
 }
 
 void TrayController::on_menu(const std::string& item_id) {
-  if (item_id == "show") actions_.show_main_window();
-  else if (item_id == "quit") actions_.quit(0);
+  if (item_id == "show")
+    actions_.show_main_window();
+  else if (item_id == "quit")
+    actions_.quit(0);
 }
 
 void TrayController::on_event(const TrayEvent& e) {

@@ -85,11 +85,16 @@ void on_menu_item_activated(DbusmenuMenuitem* item, guint, gpointer handler) {
 
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, const std::string& id, const std::string& tooltip,
                                        const std::string& icon_path, Handlers handlers)
-    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))), id_(id), tooltip_(tooltip),
-      bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1"), pixmaps_(icon_pixmaps(icon_path)),
-      handlers_(std::move(handlers)), popup_(handlers_.on_menu), pending_(g_cancellable_new()) {
-  static const GDBusInterfaceVTable vtable = {&StatusNotifierItem::on_method, &StatusNotifierItem::on_get_property,
-                                              nullptr, {}};
+    : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
+      id_(id),
+      tooltip_(tooltip),
+      bus_name_("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1"),
+      pixmaps_(icon_pixmaps(icon_path)),
+      handlers_(std::move(handlers)),
+      popup_(handlers_.on_menu),
+      pending_(g_cancellable_new()) {
+  static const GDBusInterfaceVTable vtable = {
+      &StatusNotifierItem::on_method, &StatusNotifierItem::on_get_property, nullptr, {}};
   object_id_ = g_dbus_connection_register_object(bus_, kItemPath, item_interface(), &vtable, this, nullptr, nullptr);
   menu_server_ = dbusmenu_server_new(kMenuPath);
   signal_id_ = g_dbus_connection_signal_subscribe(bus_, nullptr, kWatcherName, nullptr, kWatcherPath, nullptr,
@@ -156,8 +161,7 @@ GVariant* StatusNotifierItem::on_get_property(GDBusConnection*, const char*, con
   if (name == "WindowId") return g_variant_new_int32(0);
   if (name == "IconPixmap") return g_variant_ref(self->pixmaps_);
   if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return empty_pixmaps();
-  if (name == "ToolTip")
-    return g_variant_new("(s@a(iiay)ss)", "", empty_pixmaps(), self->tooltip_.c_str(), "");
+  if (name == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", empty_pixmaps(), self->tooltip_.c_str(), "");
   if (name == "ItemIsMenu") return g_variant_new_boolean(FALSE);
   if (name == "Menu") return g_variant_new_object_path(kMenuPath);
   if (name == "IconName" || name == "IconThemePath" || name == "OverlayIconName" || name == "AttentionIconName" ||
@@ -196,8 +200,8 @@ void StatusNotifierItem::on_watcher_vanished(GDBusConnection*, const char*, gpoi
   self->set_presence(Presence::Absent);
 }
 
-void StatusNotifierItem::on_watcher_signal(GDBusConnection*, const char*, const char*, const char*,
-                                           const char* signal, GVariant*, gpointer data) {
+void StatusNotifierItem::on_watcher_signal(GDBusConnection*, const char*, const char*, const char*, const char* signal,
+                                           GVariant*, gpointer data) {
   auto* self = static_cast<StatusNotifierItem*>(data);
   const std::string name = signal;
   if (name == "StatusNotifierHostRegistered" || name == "StatusNotifierHostUnregistered") self->ask_for_host();
@@ -237,9 +241,8 @@ void StatusNotifierItem::on_registered(GObject* bus, GAsyncResult* result, gpoin
 void StatusNotifierItem::ask_for_host() {
   if (!watcher_present_ || !name_owned_) return;
   g_dbus_connection_call(bus_, kWatcherName, kWatcherPath, "org.freedesktop.DBus.Properties", "Get",
-                         g_variant_new("(ss)", kWatcherName, "IsStatusNotifierHostRegistered"),
-                         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, pending_,
-                         &StatusNotifierItem::on_host_answer, this);
+                         g_variant_new("(ss)", kWatcherName, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
+                         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, pending_, &StatusNotifierItem::on_host_answer, this);
 }
 
 void StatusNotifierItem::on_host_answer(GObject* bus, GAsyncResult* result, gpointer data) {

@@ -36,8 +36,8 @@ class StatusNotifierItem {
   Presence presence() const { return presence_; }
 
  private:
-  static void on_method(GDBusConnection*, const char* sender, const char* path, const char* iface,
-                        const char* method, GVariant* params, GDBusMethodInvocation* call, gpointer self);
+  static void on_method(GDBusConnection*, const char* sender, const char* path, const char* iface, const char* method,
+                        GVariant* params, GDBusMethodInvocation* call, gpointer self);
   static GVariant* on_get_property(GDBusConnection*, const char* sender, const char* path, const char* iface,
                                    const char* property, GError** error, gpointer self);
   static void on_name_acquired(GDBusConnection*, const char* name, gpointer self);

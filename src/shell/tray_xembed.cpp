@@ -17,7 +17,8 @@ TrayButton button_of(guint button) {
 XEmbedTrayIcon::XEmbedTrayIcon(const std::string& tooltip, const std::string& icon_path,
                                std::function<void(const std::string&)> on_menu,
                                std::function<void(const TrayEvent&)> on_event)
-    : icon_(gtk_status_icon_new_from_file(icon_path.c_str())), menu_(std::move(on_menu)),
+    : icon_(gtk_status_icon_new_from_file(icon_path.c_str())),
+      menu_(std::move(on_menu)),
       on_event_(std::move(on_event)) {
   gtk_status_icon_set_visible(icon_, FALSE);
   gtk_status_icon_set_tooltip_text(icon_, tooltip.c_str());

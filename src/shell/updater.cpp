@@ -21,9 +21,7 @@ struct Version {
   std::vector<std::string> pre;  // dot-separated pre-release identifiers; build metadata is ignored
 };
 
-bool numeric(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool numeric(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 std::optional<std::uint64_t> number(std::string_view s) {
   if (!numeric(s) || (s.size() > 1 && s[0] == '0')) return std::nullopt;
@@ -92,7 +90,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-
 }  // namespace
 
 std::optional<int> compare_versions(const std::string& a, const std::string& b) {
@@ -110,11 +107,10 @@ std::optional<int> compare_versions(const std::string& a, const std::string& b) 
 }
 
 Result<std::optional<Release>> parse_manifest(const std::string& text, const std::string& platform,
-                                                                  const std::string& current) {
+                                              const std::string& current) {
   json raw = json::parse(text, nullptr, false);
   if (raw.is_discarded() || !raw.is_object()) return fail("the update manifest is not a JSON object");
-  if (!raw.contains("version") || !raw["version"].is_string())
-    return fail("the update manifest has no version");
+  if (!raw.contains("version") || !raw["version"].is_string()) return fail("the update manifest has no version");
   Release release;
   release.version = raw["version"].get<std::string>();
   auto order = compare_versions(release.version, current);
@@ -135,13 +131,15 @@ Result<std::optional<Release>> parse_manifest(const std::string& text, const std
   return std::optional<Release>(std::move(release));
 }
 
-Result<void> verify_signature(const std::string& data, const std::string& signature_b64, const std::string& pubkey_b64) {
+Result<void> verify_signature(const std::string& data, const std::string& signature_b64,
+                              const std::string& pubkey_b64) {
   if (sodium_init() < 0) return fail("the signature library could not start");
   auto key_file = decode_base64(pubkey_b64);
   if (!key_file) return fail("the update public key is not valid base64");
   auto key_lines = lines_of(*key_file);
   auto key = key_lines.empty() ? std::nullopt : decode_base64(key_lines.back());
-  if (!key || key->size() != 42 || key->compare(0, 2, "Ed") != 0) return fail("the update public key is not a minisign key");
+  if (!key || key->size() != 42 || key->compare(0, 2, "Ed") != 0)
+    return fail("the update public key is not a minisign key");
 
   auto sig_file = decode_base64(signature_b64);
   if (!sig_file) return fail("the update signature is not valid base64");

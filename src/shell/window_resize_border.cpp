@@ -84,9 +84,9 @@ GtkWidget* with_resize_border(GtkWindow* window, GtkWidget* content) {
       strip(window, GTK_ALIGN_FILL, GTK_ALIGN_START, -1, t), strip(window, GTK_ALIGN_FILL, GTK_ALIGN_END, -1, t),
       strip(window, GTK_ALIGN_START, GTK_ALIGN_FILL, t, -1), strip(window, GTK_ALIGN_END, GTK_ALIGN_FILL, t, -1)};
   for (GtkWidget* s : *strips) gtk_overlay_add_overlay(GTK_OVERLAY(overlay), s);
-  g_signal_connect_data(window, "window-state-event", G_CALLBACK(on_window_state), strips,
-                        [](gpointer data, GClosure*) { delete static_cast<std::array<GtkWidget*, 4>*>(data); },
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      window, "window-state-event", G_CALLBACK(on_window_state), strips,
+      [](gpointer data, GClosure*) { delete static_cast<std::array<GtkWidget*, 4>*>(data); }, GConnectFlags(0));
   return overlay;
 }
 

@@ -31,7 +31,8 @@ std::optional<WindowGeometry> load_window_state(const std::filesystem::path& fil
   const auto all = read_state(file);
   if (!all.contains(label) || !all[label].is_object()) return std::nullopt;
   const auto& e = all[label];
-  const auto width = int_field(e, "width"), height = int_field(e, "height"), x = int_field(e, "x"), y = int_field(e, "y");
+  const auto width = int_field(e, "width"), height = int_field(e, "height"), x = int_field(e, "x"),
+             y = int_field(e, "y");
   if (!width || !height || !x || !y || *width <= 0 || *height <= 0) return std::nullopt;
   // A value of the wrong type counts as absent: the window is simply not maximised.
   const bool maximized = e.contains("maximized") && e["maximized"].is_boolean() && e["maximized"].get<bool>();

@@ -20,7 +20,12 @@ const CASES = [
   ["base importing a feature", "base/a.ts", 'import { controller } from "../live/controller";', ["live/controller.ts"]],
   ["base importing a service", "base/b.ts", 'export { cloud } from "../services/cloud";', ["services/cloud/index.ts"]],
   ["base importing the top-level app", "base/c.ts", 'import { App } from "../App";', ["App.tsx"]],
-  ["a service importing a feature by dynamic import", "services/d.ts", 'const m = await import("../live/controller");', ["live/controller.ts"]],
+  [
+    "a service importing a feature by dynamic import",
+    "services/d.ts",
+    'const m = await import("../live/controller");',
+    ["live/controller.ts"],
+  ],
   ["a service's test mocking a feature", "services/e.test.ts", 'vi.mock("../live/controller", () => ({}));', ["live/controller.ts"]],
   ["a type-only import of a feature", "services/f.ts", 'type M = typeof import("../live/controller");', ["live/controller.ts"]],
   ["a raw text import from a feature", "services/g.ts", 'import text from "../live/legal.md?raw";', ["live/legal.md"]],

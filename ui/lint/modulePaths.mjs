@@ -34,7 +34,8 @@ export function resolveSpecifier(fromFile, specifier, { fileExists = isFile, dir
   const base = path.resolve(path.dirname(fromFile), specifier.replace(/\?.*$/, ""));
   if (fileExists(base)) return base;
   for (const extension of SCRIPT_EXTENSIONS) if (fileExists(base + extension)) return base + extension;
-  for (const extension of SCRIPT_EXTENSIONS) if (fileExists(path.join(base, "index" + extension))) return path.join(base, "index" + extension);
+  for (const extension of SCRIPT_EXTENSIONS)
+    if (fileExists(path.join(base, "index" + extension))) return path.join(base, "index" + extension);
   if (fromFile.endsWith(".css") && dirExists(base)) return base;
   return null;
 }

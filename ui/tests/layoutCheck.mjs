@@ -58,7 +58,8 @@ export function layoutProblems() {
     if (!shown(el)) continue;
     const rect = el.getBoundingClientRect();
     if (rect.width <= 1 || rect.height <= 1) continue; // not drawn, or visually hidden for screen readers
-    if (rect.width > width + 1 && !scrollsSideways(el)) problems.push(`wider than the window (${Math.round(rect.width)} px): ${describe(el, ownText(el))}`);
+    if (rect.width > width + 1 && !scrollsSideways(el))
+      problems.push(`wider than the window (${Math.round(rect.width)} px): ${describe(el, ownText(el))}`);
     const text = ownText(el);
     if (!text) continue;
     const chars = [...text].length;

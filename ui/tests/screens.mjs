@@ -91,14 +91,21 @@ export const STATES = [
       await ui.waitFor(() => document.querySelector('input[inputmode="numeric"]'));
     },
   },
-  { name: "terms", setup: "newUser", show: async (ui) => {
+  {
+    name: "terms",
+    setup: "newUser",
+    show: async (ui) => {
       await ui.waitFor(emailField);
       await ui.click(label("《服务条款》", "Terms of Service"));
     },
   },
   { name: "policy-document", setup: "returning", show: (ui) => ui.click(label("查看全文", "Read policy")) },
   { name: "history", setup: "returning", show: (ui) => ui.click(label("历史记录", "History")) },
-  { name: "history-progress", setup: "returning", show: fromHistory('[data-testid="history-progress"]', '[data-testid="progress-dialog"]') },
+  {
+    name: "history-progress",
+    setup: "returning",
+    show: fromHistory('[data-testid="history-progress"]', '[data-testid="progress-dialog"]'),
+  },
   { name: "review", setup: "returning", show: fromHistory('[data-testid="history-review"]', '[role="dialog"]') },
   // The live panel starts at "Before you start" while the session has no answers.
   { name: "live-preflight", setup: "returning", show: (ui) => ui.waitFor(openLivePanel) },

@@ -13,8 +13,7 @@ std::uint64_t frames_for_ms(std::uint64_t ms) { return (ms + kFrameMs - 1) / kFr
 
 }  // namespace
 
-SpeechSegmenter::SpeechSegmenter(const SegmenterSettings& settings,
-                                 std::unique_ptr<VoiceActivityDetector> detector)
+SpeechSegmenter::SpeechSegmenter(const SegmenterSettings& settings, std::unique_ptr<VoiceActivityDetector> detector)
     : settings_(settings),
       resampler_(settings.channels, settings.step),
       detector_(std::move(detector)),

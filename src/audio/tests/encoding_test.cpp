@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "audio/segment_wav.h"
-#include "shell/base64.h"
 #include "audio/vad_events.h"
 #include "recording_sink.h"
+#include "shell/base64.h"
 
 namespace zorv::audio {
 namespace {
@@ -32,9 +32,9 @@ TEST(SegmentWav, TwentyFrameSegmentLayout) {
   ASSERT_EQ(bytes.size(), 20524u);
   EXPECT_EQ((bytes.size() - 44) / 32, 640u);  // the page's duration formula, in ms
 
-  const unsigned char header[] = {'R', 'I', 'F', 'F', 0x24, 0x50, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                  16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0x3e, 0, 0, 0x00, 0x7d, 0, 0,
-                                  2, 0, 16, 0, 'd', 'a', 't', 'a', 0x00, 0x50, 0, 0};
+  const unsigned char header[] = {'R', 'I', 'F', 'F', 0x24, 0x50, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                  ' ', 16,  0,   0,   0,    1,    0,   1,   0,   0x80, 0x3e, 0,    0,   0x00, 0x7d,
+                                  0,   0,   2,   0,   16,   0,    'd', 'a', 't', 'a',  0x00, 0x50, 0,   0};
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 44),
             std::vector<unsigned char>(header, header + 44));
   EXPECT_EQ(read_u32(bytes, 40), 20480u);
@@ -59,10 +59,16 @@ TEST(SegmentWav, SampleConversion) {
     float in;
     std::int16_t out;
   } cases[] = {
-      {1.0f, 32767},   {-1.0f, -32767}, {0.5f, 16383}, {-0.5f, -16383},
-      {1.5f, 32767},   {-1.5f, -32768}, {0.99999f, 32766},
+      {1.0f, 32767},
+      {-1.0f, -32767},
+      {0.5f, 16383},
+      {-0.5f, -16383},
+      {1.5f, 32767},
+      {-1.5f, -32768},
+      {0.99999f, 32766},
       {std::numeric_limits<float>::quiet_NaN(), 0},
-      {std::numeric_limits<float>::infinity(), 32767}, {-std::numeric_limits<float>::infinity(), -32768},
+      {std::numeric_limits<float>::infinity(), 32767},
+      {-std::numeric_limits<float>::infinity(), -32768},
   };
   std::vector<float> samples;
   for (const auto& c : cases) samples.push_back(c.in);
@@ -77,8 +83,14 @@ TEST(SegmentWav, SampleConversion) {
 
 TEST(SegmentWav, Base64MatchesRfc4648Vectors) {
   const std::pair<std::string, std::string> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xfb\xff", "+/8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff", "+/8="},
   };
   for (const auto& [plain, encoded] : vectors) {
     std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
@@ -88,8 +100,12 @@ TEST(SegmentWav, Base64MatchesRfc4648Vectors) {
 
 TEST(AudioPayloads, RmsIsShortestRoundTripDecimal) {
   const std::pair<float, std::string> cases[] = {
-      {0.0f, "0.0"},         {1.0f, "1.0"},  {0.012345679f, "0.012345679"}, {0.5f, "0.5"},
-      {1e-10f, "1e-10"},     {std::numeric_limits<float>::quiet_NaN(), "null"},
+      {0.0f, "0.0"},
+      {1.0f, "1.0"},
+      {0.012345679f, "0.012345679"},
+      {0.5f, "0.5"},
+      {1e-10f, "1e-10"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
       {std::numeric_limits<float>::infinity(), "null"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(format_rms(value), text);

@@ -114,19 +114,33 @@ TEST(Segmenter, EndThresholdAndSilenceRun) {
     std::vector<float> script;
     std::vector<std::string> expected;
   } cases[] = {
-      {"0.35 is speech", AudioSource::Remote, concat({repeat(0.9f, 3), repeat(0.35f, 10)}),
+      {"0.35 is speech",
+       AudioSource::Remote,
+       concat({repeat(0.9f, 3), repeat(0.35f, 10)}),
        {"start 0", "segment 0-416 13 frames", "pause 416"}},  // closed only by the flush
-      {"0.3499 is silence", AudioSource::Remote, concat({repeat(0.9f, 13), repeat(0.3499f, 10)}),
+      {"0.3499 is silence",
+       AudioSource::Remote,
+       concat({repeat(0.9f, 13), repeat(0.3499f, 10)}),
        {"start 0", "segment 0-736 23 frames", "pause 736"}},
-      {"NaN counts as speech", AudioSource::Remote, concat({repeat(0.9f, 3), repeat(kNaN, 10), repeat(0.0f, 10)}),
+      {"NaN counts as speech",
+       AudioSource::Remote,
+       concat({repeat(0.9f, 3), repeat(kNaN, 10), repeat(0.0f, 10)}),
        {"start 0", "segment 0-736 23 frames", "pause 736"}},
-      {"12 speech frames are dropped", AudioSource::Remote, concat({repeat(0.9f, 12), repeat(0.0f, 10)}),
+      {"12 speech frames are dropped",
+       AudioSource::Remote,
+       concat({repeat(0.9f, 12), repeat(0.0f, 10)}),
        {"start 0", "pause 704"}},
-      {"13 speech frames are kept", AudioSource::Remote, concat({repeat(0.9f, 13), repeat(0.0f, 10)}),
+      {"13 speech frames are kept",
+       AudioSource::Remote,
+       concat({repeat(0.9f, 13), repeat(0.0f, 10)}),
        {"start 0", "segment 0-736 23 frames", "pause 736"}},
-      {"Mine: 28 silent frames keep speech open", AudioSource::Mine, concat({repeat(0.9f, 13), repeat(0.0f, 28)}),
+      {"Mine: 28 silent frames keep speech open",
+       AudioSource::Mine,
+       concat({repeat(0.9f, 13), repeat(0.0f, 28)}),
        {"start 0", "segment 0-1312 41 frames", "pause 1312"}},  // from the flush
-      {"Mine: the 29th closes it", AudioSource::Mine, concat({repeat(0.9f, 13), repeat(0.0f, 29)}),
+      {"Mine: the 29th closes it",
+       AudioSource::Mine,
+       concat({repeat(0.9f, 13), repeat(0.0f, 29)}),
        {"start 0", "segment 0-1344 42 frames", "pause 1344"}},
   };
   for (const auto& c : cases) {
@@ -140,9 +154,9 @@ TEST(Segmenter, EndThresholdAndSilenceRun) {
 
 TEST(Segmenter, LongSpeechIsSplitIntoContiguousSegments) {
   const auto run = run_script(AudioSource::Remote, repeat(0.9f, 469 * 2 + 20));
-  EXPECT_EQ(describe(run.all()), (std::vector<std::string>{"start 0", "segment 0-15008 469 frames",
-                                                           "segment 15008-30016 469 frames",
-                                                           "segment 30016-30656 20 frames", "pause 30656"}));
+  EXPECT_EQ(describe(run.all()),
+            (std::vector<std::string>{"start 0", "segment 0-15008 469 frames", "segment 15008-30016 469 frames",
+                                      "segment 30016-30656 20 frames", "pause 30656"}));
   // The second segment continues exactly where the first ended.
   const auto segments = segments_of(run.process);
   ASSERT_EQ(segments.size(), 2u);

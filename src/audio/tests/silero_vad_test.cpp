@@ -60,8 +60,8 @@ std::shared_ptr<RecordingSink> run_chain(const std::vector<float>& samples) {
     channel.sender.send(SampleBatch(samples.begin() + at, samples.begin() + at + n));
   }
   channel.sender.close();
-  audio_worker_loop({sink, AudioSource::Remote, std::move(channel.receiver), 48000, 2, shared_silero_vad(),
-                     [] { return kBase; }});
+  audio_worker_loop(
+      {sink, AudioSource::Remote, std::move(channel.receiver), 48000, 2, shared_silero_vad(), [] { return kBase; }});
   return sink;
 }
 

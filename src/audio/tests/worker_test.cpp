@@ -76,10 +76,10 @@ TEST(AudioWorker, WallClockBase) {
   const std::vector<SampleBatch> batches(100, SampleBatch(960, 0.1f));
   struct Case {
     const char* name;
-    std::uint64_t lag_ms;      // how late every batch is handled, before the gap
-    std::size_t gap_before;    // index of the batch after which delivery pauses (none: 100)
+    std::uint64_t lag_ms;    // how late every batch is handled, before the gap
+    std::size_t gap_before;  // index of the batch after which delivery pauses (none: 100)
     std::uint64_t gap_ms;
-    std::uint64_t end_base;    // expected base at the end
+    std::uint64_t end_base;  // expected base at the end
   } cases[] = {
       {"on time", 0, 100, 0, kT0},
       {"late by 500 ms never moves the base", 500, 100, 0, kT0},

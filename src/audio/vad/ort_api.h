@@ -20,9 +20,16 @@ struct OrtValue;
 struct OrtMemoryInfo;
 struct OrtAllocator;
 
-enum OrtLoggingLevel : int { ORT_LOGGING_LEVEL_VERBOSE = 0, ORT_LOGGING_LEVEL_WARNING = 2, ORT_LOGGING_LEVEL_ERROR = 3 };
+enum OrtLoggingLevel : int {
+  ORT_LOGGING_LEVEL_VERBOSE = 0,
+  ORT_LOGGING_LEVEL_WARNING = 2,
+  ORT_LOGGING_LEVEL_ERROR = 3
+};
 enum GraphOptimizationLevel : int { ORT_ENABLE_ALL = 99 };
-enum ONNXTensorElementDataType : int { ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT = 1, ONNX_TENSOR_ELEMENT_DATA_TYPE_INT64 = 7 };
+enum ONNXTensorElementDataType : int {
+  ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT = 1,
+  ONNX_TENSOR_ELEMENT_DATA_TYPE_INT64 = 7
+};
 enum OrtAllocatorType : int { OrtDeviceAllocator = 0, OrtArenaAllocator = 1 };
 enum OrtMemType : int { OrtMemTypeDefault = 0 };
 enum OrtErrorCode : int { ORT_OK = 0 };
@@ -30,49 +37,49 @@ enum OrtErrorCode : int { ORT_OK = 0 };
 using Status = OrtStatus*;  // null means success
 
 struct OrtApi {
-  Status (*CreateStatus)(OrtErrorCode code, const char* msg);                                     // 0
-  OrtErrorCode (*GetErrorCode)(const OrtStatus* status);                                          // 1
-  const char* (*GetErrorMessage)(const OrtStatus* status);                                        // 2
-  Status (*CreateEnv)(OrtLoggingLevel level, const char* log_id, OrtEnv** out);                   // 3
+  Status (*CreateStatus)(OrtErrorCode code, const char* msg);                    // 0
+  OrtErrorCode (*GetErrorCode)(const OrtStatus* status);                         // 1
+  const char* (*GetErrorMessage)(const OrtStatus* status);                       // 2
+  Status (*CreateEnv)(OrtLoggingLevel level, const char* log_id, OrtEnv** out);  // 3
   void* slots_4_7[4];
   Status (*CreateSessionFromArray)(const OrtEnv* env, const void* model_data, std::size_t model_data_length,
-                                   const OrtSessionOptions* options, OrtSession** out);          // 8
+                                   const OrtSessionOptions* options, OrtSession** out);  // 8
   Status (*Run)(OrtSession* session, const OrtRunOptions* run_options, const char* const* input_names,
                 const OrtValue* const* inputs, std::size_t input_len, const char* const* output_names,
-                std::size_t output_names_len, OrtValue** outputs);                                // 9
-  Status (*CreateSessionOptions)(OrtSessionOptions** options);                                    // 10
+                std::size_t output_names_len, OrtValue** outputs);  // 9
+  Status (*CreateSessionOptions)(OrtSessionOptions** options);      // 10
   void* slots_11_22[12];
   Status (*SetSessionGraphOptimizationLevel)(OrtSessionOptions* options, GraphOptimizationLevel level);  // 23
-  Status (*SetIntraOpNumThreads)(OrtSessionOptions* options, int threads);                        // 24
-  Status (*SetInterOpNumThreads)(OrtSessionOptions* options, int threads);                        // 25
+  Status (*SetIntraOpNumThreads)(OrtSessionOptions* options, int threads);                               // 24
+  Status (*SetInterOpNumThreads)(OrtSessionOptions* options, int threads);                               // 25
   void* slots_26_29[4];
-  Status (*SessionGetInputCount)(const OrtSession* session, std::size_t* out);                    // 30
-  Status (*SessionGetOutputCount)(const OrtSession* session, std::size_t* out);                   // 31
+  Status (*SessionGetInputCount)(const OrtSession* session, std::size_t* out);   // 30
+  Status (*SessionGetOutputCount)(const OrtSession* session, std::size_t* out);  // 31
   void* slots_32_35[4];
   Status (*SessionGetInputName)(const OrtSession* session, std::size_t index, OrtAllocator* allocator,
-                                char** value);                                                    // 36
+                                char** value);  // 36
   Status (*SessionGetOutputName)(const OrtSession* session, std::size_t index, OrtAllocator* allocator,
-                                 char** value);                                                   // 37
+                                 char** value);  // 37
   void* slots_38_48[11];
   Status (*CreateTensorWithDataAsOrtValue)(const OrtMemoryInfo* info, void* data, std::size_t data_bytes,
                                            const std::int64_t* shape, std::size_t shape_len,
-                                           ONNXTensorElementDataType type, OrtValue** out);       // 49
+                                           ONNXTensorElementDataType type, OrtValue** out);  // 49
   void* slot_50;
-  Status (*GetTensorMutableData)(OrtValue* value, void** out);                                    // 51
+  Status (*GetTensorMutableData)(OrtValue* value, void** out);  // 51
   void* slots_52_68[17];
   Status (*CreateCpuMemoryInfo)(OrtAllocatorType type, OrtMemType mem_type, OrtMemoryInfo** out);  // 69
   void* slots_70_75[6];
-  Status (*AllocatorFree)(OrtAllocator* allocator, void* p);                                      // 76
+  Status (*AllocatorFree)(OrtAllocator* allocator, void* p);  // 76
   void* slot_77;
-  Status (*GetAllocatorWithDefaultOptions)(OrtAllocator** out);                                   // 78
+  Status (*GetAllocatorWithDefaultOptions)(OrtAllocator** out);  // 78
   void* slots_79_91[13];
-  void (*ReleaseEnv)(OrtEnv* env);                                                                // 92
-  void (*ReleaseStatus)(OrtStatus* status);                                                       // 93
-  void (*ReleaseMemoryInfo)(OrtMemoryInfo* info);                                                 // 94
-  void (*ReleaseSession)(OrtSession* session);                                                    // 95
-  void (*ReleaseValue)(OrtValue* value);                                                          // 96
-  void* slots_97_99[3];  // ReleaseRunOptions, ReleaseTypeInfo, ReleaseTensorTypeAndShapeInfo
-  void (*ReleaseSessionOptions)(OrtSessionOptions* options);                                      // 100
+  void (*ReleaseEnv)(OrtEnv* env);                 // 92
+  void (*ReleaseStatus)(OrtStatus* status);        // 93
+  void (*ReleaseMemoryInfo)(OrtMemoryInfo* info);  // 94
+  void (*ReleaseSession)(OrtSession* session);     // 95
+  void (*ReleaseValue)(OrtValue* value);           // 96
+  void* slots_97_99[3];                            // ReleaseRunOptions, ReleaseTypeInfo, ReleaseTensorTypeAndShapeInfo
+  void (*ReleaseSessionOptions)(OrtSessionOptions* options);  // 100
 };
 
 struct OrtApiBase {

@@ -72,9 +72,11 @@ Result<void> OrtModel::load() {
   const auto api_version = ort_api_version_for(version);
   if (!api_version) return fail(api_version.error());
   api = base->GetApi(api_version.value());
-  if (!api) return fail("ONNX Runtime " + version + " does not provide API version " + std::to_string(api_version.value()));
+  if (!api)
+    return fail("ONNX Runtime " + version + " does not provide API version " + std::to_string(api_version.value()));
 
-  if (auto made = check(api->CreateEnv(ORT_LOGGING_LEVEL_ERROR, "zorv-vad", &env), "creating the ONNX Runtime environment");
+  if (auto made =
+          check(api->CreateEnv(ORT_LOGGING_LEVEL_ERROR, "zorv-vad", &env), "creating the ONNX Runtime environment");
       !made)
     return made;
   OrtSessionOptions* options = nullptr;
@@ -106,8 +108,9 @@ Result<void> OrtModel::has_names(bool inputs, const auto& wanted) {
   if (auto got = check(api->GetAllocatorWithDefaultOptions(&allocator), "getting the default allocator"); !got)
     return got;
   std::size_t count = 0;
-  if (auto got = check(inputs ? api->SessionGetInputCount(session, &count) : api->SessionGetOutputCount(session, &count),
-                       "reading the model's signature");
+  if (auto got =
+          check(inputs ? api->SessionGetInputCount(session, &count) : api->SessionGetOutputCount(session, &count),
+                "reading the model's signature");
       !got)
     return got;
   std::vector<std::string> names;
@@ -122,7 +125,8 @@ Result<void> OrtModel::has_names(bool inputs, const auto& wanted) {
   for (const char* want : wanted) {
     bool found = false;
     for (const auto& name : names) found = found || name == want;
-    if (!found) return fail(std::string("the voice model has no ") + (inputs ? "input" : "output") + " named \"" + want + "\"");
+    if (!found)
+      return fail(std::string("the voice model has no ") + (inputs ? "input" : "output") + " named \"" + want + "\"");
   }
   return {};
 }

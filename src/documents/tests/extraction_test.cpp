@@ -77,8 +77,7 @@ TEST(Extraction, MapsPdfReaderOutcomesToMessages) {
   const Case cases[] = {
       {std::string("  Jane Doe  \n\n\n  Engineer \n\f"), true, "Jane Doe\n\n  Engineer"},
       {std::string("\f\f\n"), false, kNoText},
-      {fail("the document is password-protected"), false,
-       "无法解析这个 PDF：the document is password-protected"},
+      {fail("the document is password-protected"), false, "无法解析这个 PDF：the document is password-protected"},
       {fail(kPdfReaderCrashed), false, "无法解析这个 PDF"},
   };
   for (const Case& c : cases) {
@@ -96,12 +95,12 @@ TEST(Extraction, MapsPdfReaderOutcomesToMessages) {
 
 TEST(Extraction, WordDocumentIsScannedAndNormalised) {
   FakePdf pdf;
-  const std::string docx = testing::make_docx(testing::word_body(
-      "<w:p><w:r><w:t xml:space=\"preserve\">  Jane Doe   </w:t></w:r></w:p>"
-      "<w:p></w:p><w:p></w:p><w:p></w:p>"
-      "<w:p><w:r><w:t xml:space=\"preserve\">    Skills: C++ &amp; Rust</w:t><w:tab/></w:r></w:p>"
-      "<w:p/><w:p/>"
-      "<w:p><w:r><w:t>Line one</w:t><w:br/><w:t>Line two &#20320;</w:t></w:r></w:p>"));
+  const std::string docx = testing::make_docx(
+      testing::word_body("<w:p><w:r><w:t xml:space=\"preserve\">  Jane Doe   </w:t></w:r></w:p>"
+                         "<w:p></w:p><w:p></w:p><w:p></w:p>"
+                         "<w:p><w:r><w:t xml:space=\"preserve\">    Skills: C++ &amp; Rust</w:t><w:tab/></w:r></w:p>"
+                         "<w:p/><w:p/>"
+                         "<w:p><w:r><w:t>Line one</w:t><w:br/><w:t>Line two &#20320;</w:t></w:r></w:p>"));
   const CommandResult result = extract_text("RÉSUMÉ.DOCX", docx, pdf.reader());
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result.value(), "Jane Doe\n\n    Skills: C++ & Rust\nLine one\nLine two &#20320;");

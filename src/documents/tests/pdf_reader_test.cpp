@@ -35,8 +35,8 @@ std::string qpdf_encrypt(const TempDir& dir, const std::string& pdf, const std::
   const auto in = dir.path() / "plain.pdf";
   const auto out = dir.path() / "locked.pdf";
   testing::write_file(in, pdf);
-  const std::string command = "qpdf --encrypt '" + user_password + "' owner-pw 256 -- '" + in.string() + "' '" +
-                              out.string() + "'";
+  const std::string command =
+      "qpdf --encrypt '" + user_password + "' owner-pw 256 -- '" + in.string() + "' '" + out.string() + "'";
   if (std::system(command.c_str()) != 0) return {};
   return testing::read_file(out);
 }
@@ -85,8 +85,8 @@ TEST(PdfReader, PasswordProtectedPdfIsAnErrorNotACrash) {
 
 TEST(PdfReader, BrokenFilesGiveAMessage) {
   const std::string pdf = testing::make_text_pdf({{"Some text"}});
-  for (const std::string& bytes : {pdf.substr(0, pdf.size() / 2), pdf.substr(0, 20), std::string("not a pdf"),
-                                   std::string()}) {
+  for (const std::string& bytes :
+       {pdf.substr(0, pdf.size() / 2), pdf.substr(0, 20), std::string("not a pdf"), std::string()}) {
     const CommandResult result = extract_text("broken.pdf", bytes, real_reader());
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "无法解析这个 PDF：the file is not a readable PDF document") << bytes.size();
@@ -120,7 +120,9 @@ TEST(PdfRunner, HelperThatDiesOrMisbehavesCountsAsACrash) {
 // Found by the PDF output fuzzer: a text that is not UTF-8 passed for success and then failed as
 // a JSON serialiser error on its way to the page.
 TEST(PdfRunner, OutputThatIsNotUtf8IsOutOfProtocol) {
-  for (const char* output : {"TP\x94" "age one\r\n", "Ebad \xff description", "T\xc3"}) {
+  for (const char* output : {"TP\x94"
+                             "age one\r\n",
+                             "Ebad \xff description", "T\xc3"}) {
     EXPECT_EQ(read_helper_output(true, output).error(), kPdfReaderCrashed) << output;
   }
   EXPECT_EQ(read_helper_output(true, "T简历\n").value(), "简历\n");

@@ -24,7 +24,7 @@ TEST(Base64, AcceptsOnlyCanonicalPaddedText) {
       {"Zm9v", std::string("foo")},
       {"+/+/", std::string("\xfb\xff\xbf")},
       {"AA==", std::string(1, '\0')},
-      {"Zg", std::nullopt},            // padding left out
+      {"Zg", std::nullopt},  // padding left out
       {"Zm8", std::nullopt},
       {"Zm9v\nYmFy", std::nullopt},    // line break
       {"Zm9v YmFy", std::nullopt},     // blank
@@ -33,9 +33,9 @@ TEST(Base64, AcceptsOnlyCanonicalPaddedText) {
       {"Zm9=", std::nullopt},
       {"Z===", std::nullopt},
       {"====", std::nullopt},
-      {"Zg==Zg==", std::nullopt},      // padding inside the text
+      {"Zg==Zg==", std::nullopt},  // padding inside the text
       {"Zm=v", std::nullopt},
-      {"Zm9-", std::nullopt},          // URL-safe alphabet
+      {"Zm9-", std::nullopt},  // URL-safe alphabet
       {"Zm9_", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -109,12 +109,11 @@ TEST(WordText, TurnsParagraphsBreaksAndTabsIntoLineFeedsAndTabs) {
   };
   const Case cases[] = {
       {"paragraphs", "<w:p><w:r><w:t>One</w:t></w:r></w:p><w:p><w:r><w:t>Two</w:t></w:r></w:p>", "One\nTwo\n"},
-      {"empty paragraphs with both tags", "<w:p>A</w:p><w:p></w:p><w:p></w:p><w:p></w:p><w:p>B</w:p>",
-       "A\n\n\n\nB\n"},
+      {"empty paragraphs with both tags", "<w:p>A</w:p><w:p></w:p><w:p></w:p><w:p></w:p><w:p>B</w:p>", "A\n\n\n\nB\n"},
       {"empty-element paragraphs add nothing", "<w:p>A</w:p><w:p/><w:p/><w:p/><w:p>B</w:p>", "A\nB\n"},
       {"line break and carriage return", "<w:p>a<w:br/>b<w:cr/>c<w:br w:type=\"page\"/>d</w:p>", "a\nb\nc\nd\n"},
-      {"tab, also in tab-stop definitions", "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\"/></w:tabs></w:pPr>x<w:tab/>y</w:p>",
-       "\tx\ty\n"},
+      {"tab, also in tab-stop definitions",
+       "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\"/></w:tabs></w:pPr>x<w:tab/>y</w:p>", "\tx\ty\n"},
       {"closing tag only counts for w:p", "<w:p>a</w:br></w:tab></w:r>b</w:p>", "ab\n"},
       {"names are exact", "<w:P>a</w:P><w:pPr>b</w:pPr><w:brx/>c<W:TAB/>d<w:p>e</w:p >", "abcde\n"},
       {"leading slashes are all skipped", "<w:p>a<//w:p>", "a\n"},

@@ -19,13 +19,19 @@ struct RecordingReply : shell::Reply {
 struct FakeBodies : CommandBodies {
   std::vector<std::string> calls;
   CommandResult get_secret(const std::string& n) override { return note("get_secret " + n); }
-  CommandResult set_secret(const std::string& n, const std::string& v) override { return note("set_secret " + n + "=" + v); }
+  CommandResult set_secret(const std::string& n, const std::string& v) override {
+    return note("set_secret " + n + "=" + v);
+  }
   CommandResult session_list() override { return note("session_list"); }
-  CommandResult session_save(const std::string& i, const std::string& j) override { return note("session_save " + i + " " + j); }
+  CommandResult session_save(const std::string& i, const std::string& j) override {
+    return note("session_save " + i + " " + j);
+  }
   CommandResult session_delete(const std::string& i) override { return note("session_delete " + i); }
   CommandResult stop_capture() override { return note("stop_capture"); }
   CommandResult start_capture(const json& a) override { return note("start_capture " + a.dump()); }
-  CommandResult append_metrics(const std::string& d, const std::string& l) override { return note("append_metrics " + d + " " + l); }
+  CommandResult append_metrics(const std::string& d, const std::string& l) override {
+    return note("append_metrics " + d + " " + l);
+  }
   CommandResult set_tray_language(const std::string& l) override { return note("set_tray_language " + l); }
   CommandResult get_capture_status() override { return note("get_capture_status"); }
   CommandResult toggle_window_visibility(shell::AppWindow*) override { return note("toggle_window_visibility"); }
@@ -76,10 +82,10 @@ struct DispatchTest : ::testing::Test {
 };
 
 TEST_F(DispatchTest, MatchesTheFourteenNamesExactly) {
-  for (const char* name : {"get_secret", "set_secret", "session_list", "session_save", "session_delete",
-                           "stop_capture", "start_capture", "append_metrics", "capture_screen", "set_tray_language",
-                           "get_capture_status", "extract_document_text", "capture_device_changed",
-                           "toggle_window_visibility"})
+  for (const char* name :
+       {"get_secret", "set_secret", "session_list", "session_save", "session_delete", "stop_capture", "start_capture",
+        "append_metrics", "capture_screen", "set_tray_language", "get_capture_status", "extract_document_text",
+        "capture_device_changed", "toggle_window_visibility"})
     EXPECT_TRUE(call(name).first) << name;
   for (const char* name : {"Get_Secret", "get_secret ", "GET_SECRET", "plugin:get_secret", "", "unknown"}) {
     auto [handled, answers] = call(name);

@@ -17,9 +17,10 @@ class MetricsLogTest : public TempFolderTest {
 
 TEST_F(MetricsLogTest, RefusesDatesOfAnotherShape) {
   MetricsLog log(root_);
-  const std::string refused[] = {"2026-3-07", "2026-03-7", "2026/03/07", "\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x96-03-07",
-                                 "", "2026-03-07 ", " 2026-03-07", "2026-03-07.x", "2026_03_07", "20260307--",
-                                 "../03-07ab", "2026-0a-07"};
+  const std::string refused[] = {
+      "2026-3-07",  "2026-03-7",   "2026/03/07",  "\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x92\xEF\xBC\x96-03-07",
+      "",           "2026-03-07 ", " 2026-03-07", "2026-03-07.x",
+      "2026_03_07", "20260307--",  "../03-07ab",  "2026-0a-07"};
   for (const auto& date : refused) {
     EXPECT_FALSE(is_day_shape(date)) << date;
     EXPECT_EQ(log.append(date, "{}").error(), "Invalid date: " + date);
@@ -37,9 +38,10 @@ TEST_F(MetricsLogTest, ImpossibleDateOfTheRightShapeNamesAFile) {
 
 TEST_F(MetricsLogTest, RefusesLinesThatAreNotOneLineOfJson) {
   MetricsLog log(root_);
-  const std::string refused[] = {"", "{\"a\":1}\n", "{\"a\":\n1}", "\n", "{}{}", "{\"a\":1} {\"b\":2}",
-                                 "{\"a\":\"\\udc00\"}", "not json"};
-  for (const auto& line : refused) EXPECT_EQ(log.append("2026-03-07", line).error(), "Metrics line must be single-line JSON") << line;
+  const std::string refused[] = {"",     "{\"a\":1}\n",         "{\"a\":\n1}",         "\n",
+                                 "{}{}", "{\"a\":1} {\"b\":2}", "{\"a\":\"\\udc00\"}", "not json"};
+  for (const auto& line : refused)
+    EXPECT_EQ(log.append("2026-03-07", line).error(), "Metrics line must be single-line JSON") << line;
   EXPECT_TRUE(root_is_empty());
 }
 

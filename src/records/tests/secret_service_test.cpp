@@ -44,8 +44,8 @@ class LockedDefaultCollection {
  public:
   LockedDefaultCollection() : service_(connect()) {
     GError* error = nullptr;
-    collection_ = secret_collection_for_alias_sync(service_, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE,
-                                                   nullptr, &error);
+    collection_ =
+        secret_collection_for_alias_sync(service_, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
     EXPECT_NE(collection_, nullptr) << (error ? error->message : "");
     g_clear_error(&error);
     GList objects{collection_, nullptr, nullptr};

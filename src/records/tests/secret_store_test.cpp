@@ -61,8 +61,11 @@ class SecretStoreTest : public ::testing::Test {
 };
 
 TEST_F(SecretStoreTest, RefusesNamesOutsideTheListWithoutTouchingTheStore) {
-  const std::string names[] = {"Groq",        "groq ",   " groq",       "", "GROQ", "groq\n",
-                               "zorv_sessio", "openai2", "com.zorv.ai", std::string("groq\0", 5)};
+  const std::string names[] = {"Groq",        "groq ",
+                               " groq",       "",
+                               "GROQ",        "groq\n",
+                               "zorv_sessio", "openai2",
+                               "com.zorv.ai", std::string("groq\0", 5)};
   for (const auto& name : names) {
     const std::string expected = "Unknown secret name: " + name;
     const CommandResult get = secrets.get(name);
@@ -99,7 +102,10 @@ TEST_F(SecretStoreTest, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
       {"\xE3\x80\x80key\xE3\x80\x80", "key"},  // U+3000
       {"\t\v\f\r \xC2\x85\xC2\xA0key", "key"},
       {"key\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x8A\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\x9F", "key"},
-      {" a b\tc\xE3\x80\x80" "d ", "a b\tc\xE3\x80\x80" "d"},  // inner spaces stay
+      {" a b\tc\xE3\x80\x80"
+       "d ",
+       "a b\tc\xE3\x80\x80"
+       "d"},                                                           // inner spaces stay
       {"\xE2\x80\x8Bkey\xEF\xBB\xBF", "\xE2\x80\x8Bkey\xEF\xBB\xBF"},  // U+200B and U+FEFF are not White_Space
   };
   for (const auto& [value, expected] : cases) {

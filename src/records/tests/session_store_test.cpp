@@ -23,8 +23,8 @@ TEST_F(SessionStoreTest, IdentifierCheck) {
   EXPECT_TRUE(is_session_id(std::string(64, 'a')));
   EXPECT_TRUE(is_session_id("conv-1767139200000"));
   EXPECT_TRUE(is_session_id("AZaz09-_"));
-  const std::string refused[] = {std::string(65, 'a'), "", "a.b", "a/b", "../x", "a b", "a\\b",
-                                 "caf\xC3\xA9", std::string("a\0b", 3), "a\n"};
+  const std::string refused[] = {std::string(65, 'a'),   "",   "a.b", "a/b", "../x", "a b", "a\\b", "caf\xC3\xA9",
+                                 std::string("a\0b", 3), "a\n"};
   for (const auto& id : refused) {
     EXPECT_FALSE(is_session_id(id)) << id;
     EXPECT_EQ(store().save(id, "{}").error(), "Invalid session id: " + id);
@@ -51,8 +51,8 @@ TEST_F(SessionStoreTest, StoresAnyJsonValueExactlyAsSent) {
 
 TEST_F(SessionStoreTest, RefusesTextThatIsNotOneJsonValueAndKeepsTheRecord) {
   ASSERT_TRUE(store().save("rec", "{\"v\":1}").ok());
-  const std::string refused[] = {"", "{}{}", "{\"a\":1} {\"b\":2}", "{", "\"\\ud800\"",
-                                 std::string(128, '[') + std::string(128, ']')};
+  const std::string refused[] = {"",  "{}{}",        "{\"a\":1} {\"b\":2}",
+                                 "{", "\"\\ud800\"", std::string(128, '[') + std::string(128, ']')};
   for (const auto& text : refused) {
     EXPECT_EQ(store().save("rec", text).error(), "Session must be valid JSON") << text;
     EXPECT_EQ(store().save("other", text).error(), "Session must be valid JSON");

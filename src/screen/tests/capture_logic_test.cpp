@@ -54,10 +54,10 @@ class FakeDesktop final : public Desktop {
   std::optional<std::vector<WindowHandle>> listing;  // nullopt: listing fails
   std::map<WindowHandle, FakeWindow> windows;
   std::optional<PointF> cursor = PointF{2500, 300};
-  std::optional<std::vector<Monitor>> monitor_list = std::vector<Monitor>{
-      {"LEFT", 0, 0, 1920, 1080, true}, {"RIGHT", 1920, 0, 1280, 1024, false}};
+  std::optional<std::vector<Monitor>> monitor_list =
+      std::vector<Monitor>{{"LEFT", 0, 0, 1920, 1080, true}, {"RIGHT", 1920, 0, 1280, 1024, false}};
   std::map<std::string, std::optional<RgbaImage>> monitor_images = {{"LEFT", patterned(1920, 1080)},
-                                                                   {"RIGHT", patterned(1280, 1024)}};
+                                                                    {"RIGHT", patterned(1280, 1024)}};
   std::optional<Point> last_point;
   bool monitor_capture_throws = false;
 
@@ -133,8 +133,8 @@ class CaptureTest : public ::testing::Test {
     desktop.windows[2] = FakeWindow{.foreground = !own_in_front};
   }
 
-  static void expect_picture(const CommandResult& result, const char* source, const std::string& title,
-                             uint32_t width, uint32_t height) {
+  static void expect_picture(const CommandResult& result, const char* source, const std::string& title, uint32_t width,
+                             uint32_t height) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value()["source"], source);
     EXPECT_EQ(result.value()["title"], title);
@@ -220,8 +220,8 @@ TEST_F(CaptureTest, UnusableWindowPictureFallsBackToTheMonitor) {
     own_and_other(false);
     desktop.windows[2].image = c.image;
     expect_picture(run(), "screen", "", 1280, 1024);
-    EXPECT_EQ(events, (std::vector<std::string>{"capture window 2", "hide", "sleep 180", "capture monitor RIGHT",
-                                                "show"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"capture window 2", "hide", "sleep 180", "capture monitor RIGHT", "show"}));
   }
 }
 
@@ -275,8 +275,8 @@ TEST_F(CaptureTest, MainWindowIsHiddenOnlyWhenItIsShowing) {
     bool present;
     std::optional<bool> visible;
   };
-  const Case cases[] = {{"already hidden", true, false}, {"visibility unknown", true, std::nullopt},
-                        {"no main window", false, true}};
+  const Case cases[] = {
+      {"already hidden", true, false}, {"visibility unknown", true, std::nullopt}, {"no main window", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
@@ -317,9 +317,8 @@ TEST_F(CaptureTest, ThePointComesFromTheCursorThenTheMainWindowThenTheOrigin) {
 
 TEST_F(CaptureTest, CursorOutsideEveryMonitorGivesThePrimaryOne) {
   desktop.cursor = PointF{-5000, 99999};
-  desktop.monitor_list = std::vector<Monitor>{{"A", 0, 0, 800, 600, false},
-                                              {"B", 800, 0, 1024, 768, true},
-                                              {"C", 1824, 0, 640, 480, true}};
+  desktop.monitor_list = std::vector<Monitor>{
+      {"A", 0, 0, 800, 600, false}, {"B", 800, 0, 1024, 768, true}, {"C", 1824, 0, 640, 480, true}};
   desktop.monitor_images = {{"A", patterned(800, 600)}, {"B", patterned(1024, 768)}, {"C", patterned(640, 480)}};
   expect_picture(run(), "screen", "", 1024, 768);
 }
@@ -340,10 +339,16 @@ TEST_F(CaptureTest, NoMonitorForThePointAndNoPrimaryFails) {
 
 TEST(ScreenCoordinate, ClampsTruncatesAndZeroesNotANumber) {
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
-  const std::pair<double, int> cases[] = {
-      {12.99, 12}, {-12.99, -12}, {-0.5, 0}, {std::nan(""), 0}, {1e12, kMax},
-      {-1e12, kMin}, {std::numeric_limits<double>::infinity(), kMax}, {-std::numeric_limits<double>::infinity(), kMin},
-      {2147483647.0, kMax}, {-2147483648.0, kMin}};
+  const std::pair<double, int> cases[] = {{12.99, 12},
+                                          {-12.99, -12},
+                                          {-0.5, 0},
+                                          {std::nan(""), 0},
+                                          {1e12, kMax},
+                                          {-1e12, kMin},
+                                          {std::numeric_limits<double>::infinity(), kMax},
+                                          {-std::numeric_limits<double>::infinity(), kMin},
+                                          {2147483647.0, kMax},
+                                          {-2147483648.0, kMin}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(to_screen_coordinate(value), expected) << value;
 }
 

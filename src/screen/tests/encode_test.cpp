@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "jpeg_check.h"
-#include "shell/base64.h"
 #include "screen/blank_test.h"
 #include "screen/encode_screenshot.h"
+#include "shell/base64.h"
 
 namespace zorv::screen {
 namespace {
@@ -22,7 +22,9 @@ RgbaImage filled(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t 
   return image;
 }
 
-uint8_t* at(RgbaImage& image, uint32_t x, uint32_t y) { return image.pixels.data() + (size_t{y} * image.width + x) * 4; }
+uint8_t* at(RgbaImage& image, uint32_t x, uint32_t y) {
+  return image.pixels.data() + (size_t{y} * image.width + x) * 4;
+}
 
 TEST(BlankTest, ComparesSampledPixelsWithTheTopLeftOneWithinThree) {
   struct Case {
@@ -62,8 +64,8 @@ TEST(ScaledSize, FitsTheLongerSideInto1600) {
     uint32_t w, h, out_w, out_h;
   };
   const Case cases[] = {
-      {3840, 2160, 1600, 900}, {1600, 1200, 1600, 1200}, {1601, 1, 1600, 1},   {1, 1601, 1, 1600},
-      {1200, 1601, 1199, 1600}, {20000, 3, 1600, 1},     {3200, 1601, 1600, 801},  // 800.5 rounds up
+      {3840, 2160, 1600, 900},  {1600, 1200, 1600, 1200}, {1601, 1, 1600, 1},       {1, 1601, 1, 1600},
+      {1200, 1601, 1199, 1600}, {20000, 3, 1600, 1},      {3200, 1601, 1600, 801},  // 800.5 rounds up
       {640, 480, 640, 480},     {1600, 1600, 1600, 1600}, {1601, 1601, 1600, 1600},
   };
   for (const Case& c : cases) {
@@ -117,9 +119,14 @@ TEST(EncodeScreenshot, PictureWithoutPixelsIsAnEncodingFailure) {
 }
 
 TEST(Base64, MatchesTheStandardVectors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}};
+  const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
+                                                       {"foobar", "Zm9vYmFy"},
+                                                       {"\xff\xfe\xfd", "//79"}};
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(base64_encode({reinterpret_cast<const uint8_t*>(plain.data()), plain.size()}), encoded);
   }

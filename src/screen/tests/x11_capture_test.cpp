@@ -179,8 +179,8 @@ class X11CaptureTest : public ::testing::Test {
     unsigned long count, rest;
     unsigned char* data = nullptr;
     Window active = None;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False),
-                           0, 1, False, XA_WINDOW, &type, &format, &count, &rest, &data) == Success &&
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &count, &rest, &data) == Success &&
         count == 1) {
       active = *reinterpret_cast<unsigned long*>(data);
     }
@@ -319,7 +319,7 @@ TEST_F(X11CaptureTest, AdapterReadsWindowFactsAndCoveredContent) {
   EXPECT_EQ(x11.is_foreground(main.window()).value(), true);
   EXPECT_EQ(x11.is_foreground(logo.window).value(), false);
   EXPECT_EQ(x11.title(logo.window).value(), "helper-facts");  // WM_NAME, Latin-1
-  EXPECT_EQ(x11.title(main.window()).value(), "助手 main");    // _NET_WM_NAME, UTF-8
+  EXPECT_EQ(x11.title(main.window()).value(), "助手 main");   // _NET_WM_NAME, UTF-8
 
   const auto frame = x11.frame_size(logo.window);
   ASSERT_TRUE(frame);
@@ -339,7 +339,8 @@ TEST_F(X11CaptureTest, AdapterReadsWindowFactsAndCoveredContent) {
   // the other; under load a check straight after the request can see either step undone.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   auto settled = [&] { return x11.is_minimised(logo.window).value() && !x11.capture_window(logo.window); };
-  while (!settled() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (!settled() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(x11.is_minimised(logo.window).value(), true);
   EXPECT_FALSE(x11.capture_window(logo.window));
 }

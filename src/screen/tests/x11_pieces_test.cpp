@@ -12,9 +12,7 @@ namespace zorv::screen {
 namespace {
 
 // Title validity is the shared UTF-8 check, tested with it.
-TEST(TitleText, Latin1IsConverted) {
-  EXPECT_EQ(latin1_to_utf8("Caf\xE9 \xFF"), "Café ÿ");
-}
+TEST(TitleText, Latin1IsConverted) { EXPECT_EQ(latin1_to_utf8("Caf\xE9 \xFF"), "Café ÿ"); }
 
 // An image in client memory laid out as the server would send it.
 struct ClientImage {

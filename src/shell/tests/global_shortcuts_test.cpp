@@ -48,7 +48,9 @@ class GlobalShortcutsTest : public ::testing::Test {
   FakeKeyboard keyboard;
   std::vector<Sent> sent;
   std::optional<GlobalShortcuts> shortcuts{std::in_place, std::make_unique<FakeGrabber>(keyboard),
-                                           [this](long channel, const json& m) { sent.push_back({channel, m}); }};
+                                           [this](long channel, const json& m) {
+                                             sent.push_back({channel, m});
+                                           }};
 };
 
 TEST(ParseAccelerator, ReadsModifiersAndKeys) {
@@ -103,8 +105,8 @@ TEST(ParseAccelerator, RefusesMalformedText) {
 TEST(ParseChannelId, AcceptsOnlyTheChannelForm) {
   EXPECT_EQ(parse_channel_id("__CHANNEL__:7"), 7);
   EXPECT_EQ(parse_channel_id("__CHANNEL__:0"), 0);
-  for (const json& bad : {json("__CHANNEL__:"), json("__CHANNEL__:7x"), json("__CHANNEL__:-1"), json("7"),
-                          json(7), json(nullptr), json::object()})
+  for (const json& bad : {json("__CHANNEL__:"), json("__CHANNEL__:7x"), json("__CHANNEL__:-1"), json("7"), json(7),
+                          json(nullptr), json::object()})
     EXPECT_EQ(parse_channel_id(bad), std::nullopt) << bad.dump();
 }
 
@@ -154,7 +156,8 @@ TEST_F(GlobalShortcutsTest, AHotkeyHeldByAnotherProgramIsRefusedAndTakesNoneOfTh
 TEST_F(GlobalShortcutsTest, ReRegisteringNeedsAnUnregisterFirstAndThenUsesTheNewChannel) {
   ASSERT_TRUE(shortcuts->register_shortcuts({"Ctrl+Shift+B"}, 1).ok());
   EXPECT_EQ(shortcuts->is_registered("ctrl+shift+b").value(), true);
-  EXPECT_EQ(shortcuts->register_shortcuts({"ctrl+shift+b"}, 2).error(), "Hotkey \"ctrl+shift+b\" is already registered");
+  EXPECT_EQ(shortcuts->register_shortcuts({"ctrl+shift+b"}, 2).error(),
+            "Hotkey \"ctrl+shift+b\" is already registered");
   ASSERT_TRUE(shortcuts->unregister_shortcuts({"Ctrl+Shift+B", "Ctrl+Shift+X"}).ok());  // X never was
   EXPECT_TRUE(keyboard.ours.empty());
   EXPECT_EQ(shortcuts->is_registered("Ctrl+Shift+B").value(), false);
@@ -185,19 +188,34 @@ TEST_F(GlobalShortcutsTest, CommandsReadThePagesArguments) {
       {"is_registered", json::object(), false, nullptr,
        "invalid args `shortcut` for command `plugin:global-shortcut|register`: command "
        "plugin:global-shortcut|register missing required key shortcut"},
-      {"register", {{"handler", "__CHANNEL__:9"}}, false, nullptr,
+      {"register",
+       {{"handler", "__CHANNEL__:9"}},
+       false,
+       nullptr,
        "invalid args `shortcuts` for command `plugin:global-shortcut|register`: command "
        "plugin:global-shortcut|register missing required key shortcuts"},
-      {"register", {{"shortcuts", "Ctrl+Shift+S"}, {"handler", "__CHANNEL__:9"}}, false, nullptr,
+      {"register",
+       {{"shortcuts", "Ctrl+Shift+S"}, {"handler", "__CHANNEL__:9"}},
+       false,
+       nullptr,
        "invalid args `shortcuts` for command `plugin:global-shortcut|register`: invalid type: string "
        "\"Ctrl+Shift+S\", expected a sequence"},
-      {"register", {{"shortcuts", {1}}, {"handler", "__CHANNEL__:9"}}, false, nullptr,
+      {"register",
+       {{"shortcuts", {1}}, {"handler", "__CHANNEL__:9"}},
+       false,
+       nullptr,
        "invalid args `shortcuts` for command `plugin:global-shortcut|register`: invalid type: integer `1`, "
        "expected a string"},
-      {"register", {{"shortcuts", {"Ctrl+Shift+S"}}}, false, nullptr,
+      {"register",
+       {{"shortcuts", {"Ctrl+Shift+S"}}},
+       false,
+       nullptr,
        "invalid args `handler` for command `plugin:global-shortcut|register`: command "
        "plugin:global-shortcut|register missing required key handler"},
-      {"register", {{"shortcuts", {"Ctrl+Shift+S"}}, {"handler", 9}}, false, nullptr,
+      {"register",
+       {{"shortcuts", {"Ctrl+Shift+S"}}, {"handler", 9}},
+       false,
+       nullptr,
        "invalid args `handler` for command `plugin:global-shortcut|register`: invalid type: integer `9`, "
        "expected a channel"},
       {"unregister", {{"shortcuts", {"Ctrl+Shift+B"}}}, true, nullptr, ""},

@@ -49,8 +49,11 @@ TEST(PathCommands, BaseDirectoriesByTheirNumbers) {
   EXPECT_EQ(resolve_directory(14, "sessions/x.json", folders).value(), "/home/jane/base-14/sessions/x.json");
   EXPECT_EQ(resolve_directory(21, "", folders).value(), "/home/jane/base-21");
   EXPECT_EQ(resolve_directory(9, std::nullopt, folders).error(), "this system names no such folder");
-  EXPECT_EQ(resolve_directory(14, "/etc/passwd", folders).error(), "the path /etc/passwd must be relative to the base directory");
-  for (long unknown : {0L, 24L, -1L}) EXPECT_EQ(resolve_directory(unknown, std::nullopt, folders).error(), "unknown base directory " + std::to_string(unknown));
+  EXPECT_EQ(resolve_directory(14, "/etc/passwd", folders).error(),
+            "the path /etc/passwd must be relative to the base directory");
+  for (long unknown : {0L, 24L, -1L})
+    EXPECT_EQ(resolve_directory(unknown, std::nullopt, folders).error(),
+              "unknown base directory " + std::to_string(unknown));
   EXPECT_EQ(asked, (std::vector<BaseDirectory>{BaseDirectory::app_data, BaseDirectory::app_data, BaseDirectory::home,
                                                BaseDirectory::public_share, BaseDirectory::app_data}));
 }

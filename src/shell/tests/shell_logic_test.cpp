@@ -40,8 +40,9 @@ TEST(AssetLookup, TriesPathThenHtmlThenIndexThenFallsBackToTheEntryDocument) {
     const char* request;
     const char* served;
   } cases[] = {
-      {"/assets/app.js", "/assets/app.js"}, {"/about", "/about.html"},   {"/docs", "/docs/index.html"},
-      {"/docs/", "/docs/index.html"},       {"/no/such/route", "/index.html"}, {"/", "/index.html"},
+      {"/assets/app.js", "/assets/app.js"}, {"/about", "/about.html"},
+      {"/docs", "/docs/index.html"},        {"/docs/", "/docs/index.html"},
+      {"/no/such/route", "/index.html"},    {"/", "/index.html"},
       {"index.html", "/index.html"},        {"/assets/app.js?v=2", "/assets/app.js"},
   };
   for (const auto& c : cases) EXPECT_EQ(table.resolve(c.request), c.served) << c.request;
@@ -91,9 +92,11 @@ TEST(OpenerScope, AllowsWebMailAndPhoneAddressesOnly) {
     const char* url;
     bool allowed;
   } cases[] = {
-      {"https://example.com/keys", true}, {"http://example.com", true},   {"mailto:help@example.com", true},
-      {"tel:+123", true},                 {"file:///etc/passwd", false},  {"javascript:alert(1)", false},
-      {"ftp://example.com", false},       {"https://a.example\n", false}, {"HTTPS://example.com", false},
+      {"https://example.com/keys", true}, {"http://example.com", true},
+      {"mailto:help@example.com", true},  {"tel:+123", true},
+      {"file:///etc/passwd", false},      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},       {"https://a.example\n", false},
+      {"HTTPS://example.com", false},
   };
   for (const auto& c : cases) EXPECT_EQ(scope.allows(c.url), c.allowed) << c.url;
 }
@@ -145,8 +148,11 @@ TEST(TrayMenu, EnglishOnlyForExactlyEn) {
     const char* lang;
     const char* show;
     const char* quit;
-  } cases[] = {{"en", "Show Zorv", "Quit"}, {"zh", "显示 Zorv", "退出"}, {"EN", "显示 Zorv", "退出"},
-               {"en-US", "显示 Zorv", "退出"}, {"", "显示 Zorv", "退出"}};
+  } cases[] = {{"en", "Show Zorv", "Quit"},
+               {"zh", "显示 Zorv", "退出"},
+               {"EN", "显示 Zorv", "退出"},
+               {"en-US", "显示 Zorv", "退出"},
+               {"", "显示 Zorv", "退出"}};
   for (const auto& c : cases) {
     const auto items = tray_menu_items(c.lang);
     ASSERT_EQ(items.size(), 2u);
@@ -226,7 +232,7 @@ TEST(Tray, StartsChineseFollowsThePageAndKeepsItsTooltip) {
 
 TEST(TrayPixmap, RgbaRowsBecomeArgbWithoutTheRowPadding) {
   // Two rows of two pixels, each row padded to 12 bytes as image libraries do.
-  const std::uint8_t rgba[] = {1, 2, 3, 4, 5, 6, 7, 8, 0xEE, 0xEE, 0xEE, 0xEE,
+  const std::uint8_t rgba[] = {1, 2,  3,  4,  5,  6,  7,  8,  0xEE, 0xEE, 0xEE, 0xEE,
                                9, 10, 11, 12, 13, 14, 15, 16, 0xEE, 0xEE, 0xEE, 0xEE};
   const std::vector<std::uint8_t> argb = {4, 1, 2, 3, 8, 5, 6, 7, 12, 9, 10, 11, 16, 13, 14, 15};
   EXPECT_EQ(rgba_to_argb(rgba, 2, 2, 12), argb);
@@ -239,11 +245,11 @@ TEST(ResizeBorder, EdgesAndCornersOfA400By500Window) {
     std::optional<ResizeEdge> edge;
   } cases[] = {
       {200, 250, std::nullopt}, {5, 250, std::nullopt}, {200, 494, std::nullopt},  // inside, just past the border
-      {0, 0, E::NorthWest},     {399, 0, E::NorthEast}, {0, 499, E::SouthWest},    {399, 499, E::SouthEast},
-      {200, 0, E::North},       {200, 499, E::South},   {0, 250, E::West},         {399, 250, E::East},
-      {4, 250, E::West},        {395, 250, E::East},                                // the border's last pixel
-      {15, 1, E::NorthWest},    {16, 1, E::North},      {1, 15, E::NorthWest},     // corners reach along the edge
-      {398, 484, E::SouthEast}, {398, 483, E::East},    {-1, 0, std::nullopt},     {400, 250, std::nullopt},
+      {0, 0, E::NorthWest},     {399, 0, E::NorthEast}, {0, 499, E::SouthWest},   {399, 499, E::SouthEast},
+      {200, 0, E::North},       {200, 499, E::South},   {0, 250, E::West},        {399, 250, E::East},
+      {4, 250, E::West},        {395, 250, E::East},                            // the border's last pixel
+      {15, 1, E::NorthWest},    {16, 1, E::North},      {1, 15, E::NorthWest},  // corners reach along the edge
+      {398, 484, E::SouthEast}, {398, 483, E::East},    {-1, 0, std::nullopt},    {400, 250, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(resize_edge_at(c.x, c.y, 400, 500), c.edge) << c.x << "," << c.y;
 }
@@ -379,10 +385,11 @@ TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   int wakes = 0;
   std::vector<nlohmann::json> batches;
   std::string last_text;
-  EventHub hub([&] { ++wakes; }, [&](const std::string& b) {
-    last_text = b;
-    batches.push_back(nlohmann::json::parse(b));
-  });
+  EventHub hub([&] { ++wakes; },
+               [&](const std::string& b) {
+                 last_text = b;
+                 batches.push_back(nlohmann::json::parse(b));
+               });
   hub.emit("audio:level", {{"rms", 1}});  // nobody listens yet: dropped
   const long id = hub.add_listener("audio:level");
   hub.add_listener("audio:segment");

@@ -80,8 +80,8 @@ std::string bytes_of(const std::filesystem::path& file) {
 TEST_F(StoreTest, AFileWithoutAJsonObjectIsKeptAsideAndTheStoreStartsEmpty) {
   // The last two were found by the store file fuzzer: a number too large for a double escaped the
   // load as an exception and ended the program.
-  for (const std::string damaged : {"{\"bases\": [{\"id\": \"kb-1\"", "[1, 2]", "\"text\"", "\xff\xfe{}", "666E688",
-                                    "{\"volume\": -1e999}"}) {
+  for (const std::string damaged :
+       {"{\"bases\": [{\"id\": \"kb-1\"", "[1, 2]", "\"text\"", "\xff\xfe{}", "666E688", "{\"volume\": -1e999}"}) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "knowledge.json", std::ios::binary) << damaged;
@@ -149,7 +149,8 @@ TEST_F(StoreTest, AFileNestedTooDeepIsKeptAsideUnwalked) {
   const auto loaded = stores.load("knowledge.json", json::object(), 100);
   ASSERT_TRUE(!(loaded).ok());
   const std::string& message = (loaded).error();
-  EXPECT_TRUE(message.starts_with("store knowledge.json could not be read (nested deeper than 256 levels); kept aside as "))
+  EXPECT_TRUE(
+      message.starts_with("store knowledge.json could not be read (nested deeper than 256 levels); kept aside as "))
       << message;
   stores.flush_all();
   const std::string kept = message.substr(message.rfind(' ') + 1);

@@ -64,18 +64,18 @@ TEST(Utf8, WhiteSpaceAndCharacterLengths) {
       {" x", 1, 1},
       {"\t", 1, 1},
       {"\r", 1, 1},
-      {"\xC2\x85", 2, 2},          // NEL
-      {"\xC2\xA0", 2, 2},          // no-break space
-      {"\xE1\x9A\x80", 3, 3},      // Ogham space mark
-      {"\xE2\x80\x8A", 3, 3},      // hair space
-      {"\xE2\x80\xAF", 3, 3},      // narrow no-break space
-      {"\xE3\x80\x80", 3, 3},      // ideographic space
-      {"\xE2\x80\x8B", 0, 3},      // zero-width space is not White_Space
-      {"\xEF\xBB\xBF", 0, 3},      // nor is the byte-order mark
+      {"\xC2\x85", 2, 2},      // NEL
+      {"\xC2\xA0", 2, 2},      // no-break space
+      {"\xE1\x9A\x80", 3, 3},  // Ogham space mark
+      {"\xE2\x80\x8A", 3, 3},  // hair space
+      {"\xE2\x80\xAF", 3, 3},  // narrow no-break space
+      {"\xE3\x80\x80", 3, 3},  // ideographic space
+      {"\xE2\x80\x8B", 0, 3},  // zero-width space is not White_Space
+      {"\xEF\xBB\xBF", 0, 3},  // nor is the byte-order mark
       {"\xF0\x9F\x98\x80", 0, 4},
       {"\0"s, 0, 1},
-      {"\xC2", 0, 1},              // cut short: one byte, so scans move on
-      {"\xE0\x80\xA0", 0, 1},      // overlong space
+      {"\xC2", 0, 1},          // cut short: one byte, so scans move on
+      {"\xE0\x80\xA0", 0, 1},  // overlong space
   };
   for (const Case& c : cases) {
     EXPECT_EQ(whitespace_length_at(c.bytes, 0), c.whitespace_length) << testing::PrintToString(c.bytes);

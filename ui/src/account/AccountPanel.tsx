@@ -14,8 +14,7 @@ export interface AccountPanelProps {
   deps?: AccountDeps;
 }
 
-const secondaryButton =
-  "rounded-lg border border-fg/15 px-3 py-1.5 text-xs text-neutral-200 hover:bg-fg/5 disabled:opacity-50";
+const secondaryButton = "rounded-lg border border-fg/15 px-3 py-1.5 text-xs text-neutral-200 hover:bg-fg/5 disabled:opacity-50";
 const primaryButton = "bg-main rounded-lg px-3 py-1.5 text-xs font-medium text-main-fg disabled:opacity-50";
 
 /** The cloud account section of the settings: who is signed in, time left, sign-out and deletion. */
@@ -97,10 +96,7 @@ export function AccountPanel({ usingCloud, onSwitchToCloud, deps = defaultAccoun
               {bilingual_text("语音识别和回答都在使用 Zorv 云", "Speech recognition and answers use Zorv Cloud")}
             </p>
           ) : (
-            <div
-              data-testid="account-own-keys"
-              className="flex flex-col gap-2 rounded-lg border border-amber-400/30 bg-amber-400/10 p-3"
-            >
+            <div data-testid="account-own-keys" className="flex flex-col gap-2 rounded-lg border border-amber-400/30 bg-amber-400/10 p-3">
               <p className="text-xs text-amber-200">
                 {bilingual_text(
                   "当前还在使用你自己的 API Key，Zorv 云的时长不会被使用。",
@@ -157,12 +153,7 @@ export function AccountPanel({ usingCloud, onSwitchToCloud, deps = defaultAccoun
           <button type="button" data-testid="account-retry" onClick={deps.retryRestoreNow} className={secondaryButton}>
             {bilingual_text("立即重试", "Retry now")}
           </button>
-          <button
-            type="button"
-            data-testid="account-other"
-            onClick={() => setSignInOpen(true)}
-            className={secondaryButton}
-          >
+          <button type="button" data-testid="account-other" onClick={() => setSignInOpen(true)} className={secondaryButton}>
             {bilingual_text("换账号登录", "Use another account")}
           </button>
           <button
@@ -186,12 +177,7 @@ export function AccountPanel({ usingCloud, onSwitchToCloud, deps = defaultAccoun
             "Sign in to use Zorv without any API key. New accounts get 30 free minutes of listening.",
           )}
         </p>
-        <button
-          type="button"
-          data-testid="account-sign-in"
-          onClick={() => setSignInOpen(true)}
-          className={primaryButton + " self-start"}
-        >
+        <button type="button" data-testid="account-sign-in" onClick={() => setSignInOpen(true)} className={primaryButton + " self-start"}>
           {bilingual_text("登录 / 注册", "Sign in / Sign up")}
         </button>
       </div>

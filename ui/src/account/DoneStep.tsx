@@ -42,12 +42,7 @@ export function DoneStep({ account, offerSwitch, onSwitch, onKeep }: DoneStepPro
           >
             {bilingual_text("切换到 Zorv 云", "Switch to Zorv Cloud")}
           </button>
-          <button
-            type="button"
-            data-testid="signin-keep"
-            onClick={onKeep}
-            className="text-xs text-neutral-400 hover:text-neutral-200"
-          >
+          <button type="button" data-testid="signin-keep" onClick={onKeep} className="text-xs text-neutral-400 hover:text-neutral-200">
             {bilingual_text("保持当前设置", "Keep current settings")}
           </button>
         </div>

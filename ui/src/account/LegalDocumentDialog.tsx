@@ -25,8 +25,13 @@ const components: Components = {
   ol: ({ children }) => <ol className="my-1.5 list-decimal pl-5">{children}</ol>,
   table: ({ children }) => (
     // Focusable, so the keyboard can scroll a table wider than the dialog.
-    <div data-testid="legal-table" tabIndex={0} role="region" aria-label={bilingual_text("表格（可左右滚动）", "Table (scrolls sideways)")}
-      className="hud-scroll my-2 overflow-x-auto">
+    <div
+      data-testid="legal-table"
+      tabIndex={0}
+      role="region"
+      aria-label={bilingual_text("表格（可左右滚动）", "Table (scrolls sideways)")}
+      className="hud-scroll my-2 overflow-x-auto"
+    >
       <table className="min-w-[32rem] border-collapse text-xs">{children}</table>
     </div>
   ),
@@ -85,24 +90,24 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
       className="flex max-h-full w-full max-w-[36rem] flex-col p-4"
       panelAttributes={{ "data-testid": "legal-dialog", "data-doc": doc, lang: language }}
     >
-        <DialogHeader
-          title={title}
-          className="mb-2 flex items-center gap-2"
-          titleClassName="min-w-0 flex-1 truncate text-base font-semibold text-neutral-50"
-          close={{
-            label: bilingual_text("关闭" + legal.title.zh, "Close " + legal.title.en),
-            title: bilingual_text("关闭", "Close"),
-            className: "rounded p-1 text-neutral-300 hover:bg-fg/10",
-          }}
-        >
-          {choice("zh", "中文")}
-          {choice("en", "English")}
-        </DialogHeader>
-        <div data-testid="legal-body" className="hud-scroll min-h-0 flex-1 overflow-y-auto pr-1 text-[13px] leading-relaxed text-neutral-200">
-          <Markdown remarkPlugins={[remarkGfm]} components={components}>
-            {legal.text[language]}
-          </Markdown>
-        </div>
+      <DialogHeader
+        title={title}
+        className="mb-2 flex items-center gap-2"
+        titleClassName="min-w-0 flex-1 truncate text-base font-semibold text-neutral-50"
+        close={{
+          label: bilingual_text("关闭" + legal.title.zh, "Close " + legal.title.en),
+          title: bilingual_text("关闭", "Close"),
+          className: "rounded p-1 text-neutral-300 hover:bg-fg/10",
+        }}
+      >
+        {choice("zh", "中文")}
+        {choice("en", "English")}
+      </DialogHeader>
+      <div data-testid="legal-body" className="hud-scroll min-h-0 flex-1 overflow-y-auto pr-1 text-[13px] leading-relaxed text-neutral-200">
+        <Markdown remarkPlugins={[remarkGfm]} components={components}>
+          {legal.text[language]}
+        </Markdown>
+      </div>
     </Dialog>
   );
 }

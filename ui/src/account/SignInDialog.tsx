@@ -37,13 +37,7 @@ function messageOf(failure: unknown): string {
  * Sign-in by a one-time code sent by e-mail (new addresses get an account). The component keeps
  * its state while hidden, so the address typed earlier is still there next time.
  */
-export function SignInDialog({
-  show,
-  onClose,
-  usingCloud = true,
-  onSwitchToCloud,
-  deps = defaultAccountDeps,
-}: SignInDialogProps) {
+export function SignInDialog({ show, onClose, usingCloud = true, onSwitchToCloud, deps = defaultAccountDeps }: SignInDialogProps) {
   useUiLanguage();
   const { LegalLinks, LegalDocumentDialog } = useLegalViews();
   const account = useAccount(deps);
@@ -224,75 +218,75 @@ export function SignInDialog({
         animated
         className="relative w-full max-w-[24rem] p-6"
       >
-          <DialogClose label={closeLabel} title={closeLabel} className="absolute top-4 right-4 rounded-md p-1 text-neutral-400 hover:text-neutral-100">
-            <X aria-hidden="true" className="h-4 w-4" />
-          </DialogClose>
+        <DialogClose
+          label={closeLabel}
+          title={closeLabel}
+          className="absolute top-4 right-4 rounded-md p-1 text-neutral-400 hover:text-neutral-100"
+        >
+          <X aria-hidden="true" className="h-4 w-4" />
+        </DialogClose>
 
-          {step === "done" ? (
-            <div id={titleId}>
-              <DoneStep
-                account={account}
-                offerSwitch={offerSwitch}
-                onSwitch={() => {
-                  onSwitchToCloud?.();
-                  onClose();
-                }}
-                onKeep={onClose}
-              />
+        {step === "done" ? (
+          <div id={titleId}>
+            <DoneStep
+              account={account}
+              offerSwitch={offerSwitch}
+              onSwitch={() => {
+                onSwitchToCloud?.();
+                onClose();
+              }}
+              onKeep={onClose}
+            />
+          </div>
+        ) : (
+          <>
+            <div className="mb-5 flex flex-col items-center gap-2 text-center">
+              <div className="flex h-11 w-11 items-center justify-center rounded-xl bg-main text-lg font-bold text-main-fg">Z</div>
+              <h2 id={titleId} className="text-lg font-semibold text-neutral-50">
+                {step === "email" ? bilingual_text("登录 Zorv", "Sign in to Zorv") : bilingual_text("输入验证码", "Enter the code")}
+              </h2>
+              <p data-testid="signin-subtitle" className="text-sm text-neutral-400">
+                {step === "email"
+                  ? bilingual_text(
+                      "新用户赠送 30 分钟使用时长，无需 API Key",
+                      "New accounts get 30 free minutes of listening, no API key needed",
+                    )
+                  : bilingual_text("验证码已发送至 ", "Code sent to ") + address}
+              </p>
             </div>
-          ) : (
-            <>
-              <div className="mb-5 flex flex-col items-center gap-2 text-center">
-                <div className="flex h-11 w-11 items-center justify-center rounded-xl bg-main text-lg font-bold text-main-fg">
-                  Z
-                </div>
-                <h2 id={titleId} className="text-lg font-semibold text-neutral-50">
-                  {step === "email"
-                    ? bilingual_text("登录 Zorv", "Sign in to Zorv")
-                    : bilingual_text("输入验证码", "Enter the code")}
-                </h2>
-                <p data-testid="signin-subtitle" className="text-sm text-neutral-400">
-                  {step === "email"
-                    ? bilingual_text(
-                        "新用户赠送 30 分钟使用时长，无需 API Key",
-                        "New accounts get 30 free minutes of listening, no API key needed",
-                      )
-                    : bilingual_text("验证码已发送至 ", "Code sent to ") + address}
-                </p>
-              </div>
 
-              {step === "email" ? (
-                <EmailStep
-                  email={email}
-                  busy={busy}
-                  error={error}
-                  inputRef={emailInput}
-                  onEmailChange={(text) => {
-                    setEmail(text);
-                    setError("");
-                  }}
-                  onSubmit={() => void sendCode()}
-                  legalLinks={<LegalLinks onOpen={setLegalDoc} />}
-                />
-              ) : (
-                <CodeStep
-                  boxes={boxes}
-                  busy={busy}
-                  error={error}
-                  countdown={countdown}
-                  supportEmail={deps.supportEmail()}
-                  boxRefs={boxInputs}
-                  onEnter={enterCode}
-                  onKeyDown={onBoxKey}
-                  onChangeEmail={() => {
-                    setStep("email");
-                    setError("");
-                  }}
-                  onResend={() => void sendCode()}
-                />
-              )}
-            </>
-          )}
+            {step === "email" ? (
+              <EmailStep
+                email={email}
+                busy={busy}
+                error={error}
+                inputRef={emailInput}
+                onEmailChange={(text) => {
+                  setEmail(text);
+                  setError("");
+                }}
+                onSubmit={() => void sendCode()}
+                legalLinks={<LegalLinks onOpen={setLegalDoc} />}
+              />
+            ) : (
+              <CodeStep
+                boxes={boxes}
+                busy={busy}
+                error={error}
+                countdown={countdown}
+                supportEmail={deps.supportEmail()}
+                boxRefs={boxInputs}
+                onEnter={enterCode}
+                onKeyDown={onBoxKey}
+                onChangeEmail={() => {
+                  setStep("email");
+                  setError("");
+                }}
+                onResend={() => void sendCode()}
+              />
+            )}
+          </>
+        )}
       </Dialog>
       <LegalDocumentDialog doc={legalDoc} onClose={() => setLegalDoc(undefined)} />
     </>

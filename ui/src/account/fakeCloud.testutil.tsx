@@ -73,9 +73,7 @@ export function mountPage(): Page {
     all: (selector) => Array.from(document.querySelectorAll<HTMLElement>(selector)),
     byLabel: (label) => document.querySelector<HTMLElement>(`[aria-label="${label}"]`),
     button: (text) =>
-      Array.from(document.querySelectorAll("button")).find((b) => b.textContent?.trim() === text) as
-        | HTMLButtonElement
-        | undefined,
+      Array.from(document.querySelectorAll("button")).find((b) => b.textContent?.trim() === text) as HTMLButtonElement | undefined,
     text: () => container.textContent ?? "",
     unmount: () => {
       act(() => root.unmount());

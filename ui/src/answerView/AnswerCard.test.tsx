@@ -26,7 +26,11 @@ const carets = () => view!.all('[data-testid="streaming-caret"]');
 
 describe("AnswerCard", () => {
   it("lays out opener, keyword points, example, closing and footnote", () => {
-    card("**Start with the result**.\n- **Scale**: 10x users\n- uses `Redis`\nExample: the cache\nTo wrap up: it worked\n(from the resume)", false, 2);
+    card(
+      "**Start with the result**.\n- **Scale**: 10x users\n- uses `Redis`\nExample: the cache\nTo wrap up: it worked\n(from the resume)",
+      false,
+      2,
+    );
     expect(view!.container.querySelector("section")!.getAttribute("aria-label")).toBe("Answer");
     expect(text("answer-question")).toBe("QWhy?");
     const opener = view!.byTestId("answer-opener")!;

@@ -32,10 +32,12 @@ describe("pictures in model output are never fetched", () => {
     ["a heading", `## ![chart](${LEAK})`],
     ["a reference", `![chart][r]\n\n[r]: ${LEAK}`],
   ];
-  it.each(blocks.flatMap(([kind, text]) => [
-    ["answer", kind, text],
-    ["chat reply", kind, text],
-  ]))("%s Markdown, in %s: alt text and the address as a link", (renderer, _kind, text) => {
+  it.each(
+    blocks.flatMap(([kind, text]) => [
+      ["answer", kind, text],
+      ["chat reply", kind, text],
+    ]),
+  )("%s Markdown, in %s: alt text and the address as a link", (renderer, _kind, text) => {
     view = mount(renderer === "answer" ? <AnswerMarkdown text={text} /> : <MessageMarkdown text={text} />);
     expect(shown()).toEqual({ imgs: 0, shown: [["chart", LEAK]] });
     const link = view.all('[data-testid="markdown-image"] a')[0];

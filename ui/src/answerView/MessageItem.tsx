@@ -58,7 +58,12 @@ function MessageItemView({ message, onCopy, interview, streaming, highlighted }:
             {interview && <TranslationLine text={message.content} style={{ fontSize: 12 }} />}
           </>
         ) : interview ? (
-          <AnswerCard pair={{ id: message.id, question: "", answer: message.content }} streaming={streaming} fontScale={0} showQuestion={false} />
+          <AnswerCard
+            pair={{ id: message.id, question: "", answer: message.content }}
+            streaming={streaming}
+            fontScale={0}
+            showQuestion={false}
+          />
         ) : (
           <MessageMarkdown text={message.content} />
         )}

@@ -43,7 +43,9 @@ it("offers listening and screenshot solving in an empty live list when the actio
 });
 
 it("shows user text as written and general answers as Markdown without HTML", () => {
-  view = mount(list({ messages: [messages[0], { id: "a2", role: "assistant", content: "> quoted <i>x</i>\n\n`inline` and\n\n```js\nblock()\n```" }] }));
+  view = mount(
+    list({ messages: [messages[0], { id: "a2", role: "assistant", content: "> quoted <i>x</i>\n\n`inline` and\n\n```js\nblock()\n```" }] }),
+  );
   const [user, answer] = view.all('[data-testid="message"]');
   expect(user.querySelector("p")!.textContent).toBe("line one\n<b>line two</b>");
   expect(user.querySelector("b")).toBeNull();
@@ -117,7 +119,11 @@ it("follows the end only while the user stays near the bottom", () => {
 });
 
 describe("a long list", () => {
-  const many: ChatMessage[] = Array.from({ length: 300 }, (_, i) => ({ id: `m${i}`, role: i % 2 ? "assistant" : "user", content: `message ${i}` }));
+  const many: ChatMessage[] = Array.from({ length: 300 }, (_, i) => ({
+    id: `m${i}`,
+    role: i % 2 ? "assistant" : "user",
+    content: `message ${i}`,
+  }));
   const drawnIds = () => view!.all("[data-message-id]").map((m) => m.dataset.messageId);
   /** Gives the scroller the geometry jsdom lacks and reports a scroll to `top`. */
   const scrollTo = (top: number) => {

@@ -26,26 +26,44 @@ export interface MessageListProps {
   onScreenshot?: () => void;
 }
 
-function EmptyNotice({ currentMode, onStartListening, onScreenshot }: Pick<MessageListProps, "currentMode" | "onStartListening" | "onScreenshot">) {
+function EmptyNotice({
+  currentMode,
+  onStartListening,
+  onScreenshot,
+}: Pick<MessageListProps, "currentMode" | "onStartListening" | "onScreenshot">) {
   const live = isLiveScenario(currentMode);
   const counterpart = live ? scenarioLabels(currentMode).counterpart : undefined;
   return (
-    <div className="flex flex-1 flex-col items-center justify-center gap-3 p-6 text-center text-sm text-neutral-400" data-testid="messages-empty">
+    <div
+      className="flex flex-1 flex-col items-center justify-center gap-3 p-6 text-center text-sm text-neutral-400"
+      data-testid="messages-empty"
+    >
       <p>
         {counterpart
-          ? bilingual_text(`${counterpart.zh}的问题和建议回答会显示在这里`, `Questions from ${counterpart.en} and suggested replies appear here`)
+          ? bilingual_text(
+              `${counterpart.zh}的问题和建议回答会显示在这里`,
+              `Questions from ${counterpart.en} and suggested replies appear here`,
+            )
           : bilingual_text("输入问题，开始对话", "Type a question to start")}
       </p>
       {live && (onStartListening || onScreenshot) && (
         <div className="flex flex-wrap justify-center gap-2">
           {onStartListening && (
-            <button type="button" onClick={onStartListening} className="bg-main flex items-center gap-1.5 rounded-md bg-main px-3 py-1.5 text-main-fg hover:bg-main-hover">
+            <button
+              type="button"
+              onClick={onStartListening}
+              className="bg-main flex items-center gap-1.5 rounded-md bg-main px-3 py-1.5 text-main-fg hover:bg-main-hover"
+            >
               <Mic size={14} aria-hidden />
               {bilingual_text("实时收听", "Live listening")}
             </button>
           )}
           {onScreenshot && (
-            <button type="button" onClick={onScreenshot} className="flex items-center gap-1.5 rounded-md bg-fg/10 px-3 py-1.5 text-neutral-200 hover:bg-fg/15">
+            <button
+              type="button"
+              onClick={onScreenshot}
+              className="flex items-center gap-1.5 rounded-md bg-fg/10 px-3 py-1.5 text-neutral-200 hover:bg-fg/15"
+            >
               <Camera size={14} aria-hidden />
               {bilingual_text("截图解题", "Solve from screenshot")}
               <kbd className="font-mono text-xs text-neutral-500">{SCREENSHOT_HOTKEY}</kbd>
@@ -62,7 +80,15 @@ function EmptyNotice({ currentMode, onStartListening, onScreenshot }: Pick<Messa
  * The chat column: the messages in order, following the end while the user stays near it. Only
  * the messages on screen (and a margin) are drawn, so a long session keeps a short page.
  */
-export function MessageList({ messages, currentMode, isStreaming, onCopyMessage, focus, onStartListening, onScreenshot }: MessageListProps) {
+export function MessageList({
+  messages,
+  currentMode,
+  isStreaming,
+  onCopyMessage,
+  focus,
+  onStartListening,
+  onScreenshot,
+}: MessageListProps) {
   useUiLanguage();
   const scrollRef = useRef<HTMLDivElement>(null);
   const following = useRef(true);
@@ -114,7 +140,13 @@ export function MessageList({ messages, currentMode, isStreaming, onCopyMessage,
 
   const live = isLiveScenario(currentMode);
   return (
-    <div ref={scrollRef} onScroll={onScroll} className="hud-scroll flex h-full flex-col overflow-y-auto p-3" data-testid="message-list" {...{ [ANSWER_SCROLL_ATTRIBUTE]: "" }}>
+    <div
+      ref={scrollRef}
+      onScroll={onScroll}
+      className="hud-scroll flex h-full flex-col overflow-y-auto p-3"
+      data-testid="message-list"
+      {...{ [ANSWER_SCROLL_ATTRIBUTE]: "" }}
+    >
       {messages.length === 0 ? (
         <EmptyNotice currentMode={currentMode} onStartListening={onStartListening} onScreenshot={onScreenshot} />
       ) : (

@@ -14,11 +14,5 @@ export { renderInline } from "./renderInline";
 export { MessageItem, type MessageItemProps } from "./MessageItem";
 export { MessageList, type MessageListProps } from "./MessageList";
 export { TranslationLine } from "./TranslationLine";
-export {
-  translateQuestion,
-  translationTarget,
-  type TranslateDeps,
-  type TranslationFallback,
-  type TranslationTarget,
-} from "./translate";
+export { translateQuestion, translationTarget, type TranslateDeps, type TranslationFallback, type TranslationTarget } from "./translate";
 export { useTranslationConfig, translationConfig, type TranslationConfig } from "./translationConfig";

@@ -24,7 +24,10 @@ const FOOTNOTE = /^[（(].*[）)]$/;
 
 /** The bold spoken first line without its markers and its final full stop. */
 export function cleanOpener(line: string): string {
-  return line.replace(/^\*\*/, "").replace(/\*\*[。.!！]?$/, "").trim();
+  return line
+    .replace(/^\*\*/, "")
+    .replace(/\*\*[。.!！]?$/, "")
+    .trim();
 }
 
 function isTableRow(line: string): boolean {

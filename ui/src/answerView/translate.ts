@@ -110,11 +110,7 @@ const cache = new Map<string, Promise<string | null>>();
  * The question in the other language, or null. Concurrent callers share one request; an empty
  * result is not kept, so the question is tried again next time.
  */
-export function translateQuestion(
-  text: string,
-  fallback: TranslationFallback,
-  deps: TranslateDeps = defaultDeps,
-): Promise<string | null> {
+export function translateQuestion(text: string, fallback: TranslationFallback, deps: TranslateDeps = defaultDeps): Promise<string | null> {
   const question = text.trim();
   const target = translationTarget(question);
   if (!target) return Promise.resolve(null);

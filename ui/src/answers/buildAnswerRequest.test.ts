@@ -22,10 +22,7 @@ const LIBRARIES: KnowledgeBase[] = [
     id: "kb-own",
     name: "Mine",
     updatedAt: 1,
-    entries: [
-      item("k-1", "最难的问题", "OTA 升级失败后自动回滚。"),
-      item("k-2", "团队合作", "样".repeat(300)),
-    ] as KnowledgeBase["entries"],
+    entries: [item("k-1", "最难的问题", "OTA 升级失败后自动回滚。"), item("k-2", "团队合作", "样".repeat(300))] as KnowledgeBase["entries"],
   },
 ];
 
@@ -48,11 +45,9 @@ describe("live scenarios", () => {
     const { buildAnswerRequest } = await builder([]);
     const request = buildAnswerRequest({ mode: "interview", profile: blank, history: [], question: "你为什么离职？" });
     expect(systemOf(request.messages)).toBe(
-      [
-        INTERVIEW_PERSONA,
-        "[候选人资料]\n（未提供。行为题、自我介绍按规则写完整的示范回答，具体信息用方括号占位。）",
-        INTERVIEW_RULES,
-      ].join("\n\n"),
+      [INTERVIEW_PERSONA, "[候选人资料]\n（未提供。行为题、自我介绍按规则写完整的示范回答，具体信息用方括号占位。）", INTERVIEW_RULES].join(
+        "\n\n",
+      ),
     );
     expect([request.maxTokens, request.temperature]).toEqual([800, 0.7]);
   });
@@ -93,12 +88,7 @@ describe("live scenarios", () => {
     );
 
     const unprepared = buildAnswerRequest({ mode: "interview", profile, history: [], question: "你的期望薪资是多少" });
-    expect(sections(unprepared.messages).map((s) => s.split("\n")[0])).toEqual([
-      "[PERSONA]",
-      "[候选人资料]",
-      "[STYLE]",
-      "[RULES]",
-    ]);
+    expect(sections(unprepared.messages).map((s) => s.split("\n")[0])).toEqual(["[PERSONA]", "[候选人资料]", "[STYLE]", "[RULES]"]);
     expect(unprepared.messages.at(-1)!.content).toBe(
       `<question>你的期望薪资是多少</question>\n${formatHint("salary", false)} ${openingVariant(0, false)}`,
     );

@@ -72,11 +72,7 @@ export function buildAnswerRequest(input: AnswerRequestInput): AnswerRequest {
   if (english) user += "\n" + englishHint(mode);
 
   return {
-    messages: [
-      { role: "system", content: system },
-      ...trimHistory(history, HISTORY_QUESTIONS),
-      { role: "user", content: user },
-    ],
+    messages: [{ role: "system", content: system }, ...trimHistory(history, HISTORY_QUESTIONS), { role: "user", content: user }],
     maxTokens: LIVE_MAX_TOKENS,
     temperature: parts.temperature,
   };

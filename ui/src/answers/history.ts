@@ -27,10 +27,7 @@ export function summarizeAnswer(text: string): string {
     .flatMap((l) => [...l.matchAll(BOLD)].map((m) => m[1].trim()))
     .filter((b) => b !== "");
   const example = later.map((l) => EXAMPLE.exec(l)).find((m) => m !== null);
-  const parts = [
-    ...(bold.length ? [bold.join("、")] : []),
-    ...(example ? [example[1].trim().slice(0, SUMMARY_EXAMPLE_CHARS)] : []),
-  ];
+  const parts = [...(bold.length ? [bold.join("、")] : []), ...(example ? [example[1].trim().slice(0, SUMMARY_EXAMPLE_CHARS)] : [])];
   const first = lines[firstIndex].trim();
   return parts.length ? `${first}\n（讲过：${parts.join("；")}）` : first;
 }

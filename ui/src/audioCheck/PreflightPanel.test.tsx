@@ -108,10 +108,12 @@ describe("system audio row", () => {
     ]);
     act(() => setUiLanguage("zh"));
     view!.render(<PreflightPanel {...props({ audio: handle({ remote: "failed" }) })} />);
-    expect(view!.all("[data-testid=preflight-tips] li").map((li) => li.textContent).slice(1)).toEqual([
-      "会议软件的扬声器要和系统声音设置里的默认输出设备一致。",
-      '蓝牙耳机请选"耳机/立体声"，不要选"免提"。',
-    ]);
+    expect(
+      view!
+        .all("[data-testid=preflight-tips] li")
+        .map((li) => li.textContent)
+        .slice(1),
+    ).toEqual(["会议软件的扬声器要和系统声音设置里的默认输出设备一致。", '蓝牙耳机请选"耳机/立体声"，不要选"免提"。']);
   });
 
   it("meters the level while testing and hints when the tone cannot play", () => {
@@ -177,7 +179,12 @@ describe("profile row and header", () => {
   });
 
   it("switches between several profiles", () => {
-    const p = props({ profiles: [{ id: "p1", name: "" }, { id: "p2", name: "Backend" }] });
+    const p = props({
+      profiles: [
+        { id: "p1", name: "" },
+        { id: "p2", name: "Backend" },
+      ],
+    });
     render(p);
     const select = view!.byTestId("preflight-profile-select") as HTMLSelectElement;
     expect(Array.from(select.options).map((o) => o.textContent)).toEqual(["Default profile", "Backend"]);
@@ -192,7 +199,9 @@ describe("profile row and header", () => {
     render(props({ recordSelf: true, audio: handle({ remote: "passed", mic: "passed" }) }));
     expect(text("preflight-ready")).toBe("3/3 ready");
     view!.render(
-      <PreflightPanel {...props({ recordSelf: true, account: { kind: "cloud", balanceSeconds: 100 }, audio: handle({ mic: "passed" }) })} />,
+      <PreflightPanel
+        {...props({ recordSelf: true, account: { kind: "cloud", balanceSeconds: 100 }, audio: handle({ mic: "passed" }) })}
+      />,
     );
     expect(text("preflight-ready")).toBe("1/3 ready");
   });

@@ -174,10 +174,7 @@ export function PreflightPanel({
               </div>
               {toneUnavailable && (
                 <p data-testid="preflight-tone-hint" className="text-xs text-amber-300">
-                  {bilingual_text(
-                    "无法播放测试音，请放一段视频或音乐。",
-                    "Can’t play a test sound here; play a video or music instead.",
-                  )}
+                  {bilingual_text("无法播放测试音，请放一段视频或音乐。", "Can’t play a test sound here; play a video or music instead.")}
                 </p>
               )}
             </>
@@ -185,10 +182,7 @@ export function PreflightPanel({
           {!audio.testing && audio.remote === "failed" && (
             <ol data-testid="preflight-tips" className="list-decimal space-y-1 pl-4 text-xs text-neutral-300">
               <li>
-                {bilingual_text(
-                  "检查电脑没有静音，测试音能听见。",
-                  "Make sure your computer isn’t muted and you can hear the test sound.",
-                )}
+                {bilingual_text("检查电脑没有静音，测试音能听见。", "Make sure your computer isn’t muted and you can hear the test sound.")}
               </li>
               <li>
                 {remoteDevice

@@ -11,12 +11,4 @@ export { PreflightPanel, type PreflightPanelProps } from "./PreflightPanel";
 export { LevelMeter } from "./LevelMeter";
 export { playTestSound, browserToneOutput } from "./testTone";
 export { deviceNameFor, meterPercent, profileCheck, timeStatus, canStart, sourceRowStatus } from "./status";
-export type {
-  AccountStatus,
-  AudioCheckDeps,
-  AudioCheckState,
-  RowStatus,
-  SourceCheck,
-  ToneContext,
-  ToneOutput,
-} from "./types";
+export type { AccountStatus, AudioCheckDeps, AudioCheckState, RowStatus, SourceCheck, ToneContext, ToneOutput } from "./types";

@@ -61,10 +61,6 @@ export type ToneOutput = () => ToneContext | null;
  * Who may use cloud time, as the application root sees it. "cloud" carries the remaining seconds,
  * absent while they are still being fetched.
  */
-export type AccountStatus =
-  | { kind: "restoring" }
-  | { kind: "setup" }
-  | { kind: "cloud"; balanceSeconds?: number }
-  | { kind: "byok" };
+export type AccountStatus = { kind: "restoring" } | { kind: "setup" } | { kind: "cloud"; balanceSeconds?: number } | { kind: "byok" };
 
 export type RowStatus = "ok" | "warn" | "bad" | "busy" | "todo";

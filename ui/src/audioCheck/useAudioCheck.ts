@@ -23,10 +23,7 @@ export function useAudioCheck(makeDeps: () => AudioCheckDeps = defaultAudioCheck
     // Created once per mount.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
-  const state = useSyncExternalStore(
-    controller ? controller.state.subscribe : noop,
-    controller ? controller.state.get : () => IDLE,
-  );
+  const state = useSyncExternalStore(controller ? controller.state.subscribe : noop, controller ? controller.state.get : () => IDLE);
   return {
     ...state,
     start: controller ? (options) => controller.start(options) : nothing,

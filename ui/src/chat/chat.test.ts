@@ -9,8 +9,7 @@ import { makeEngine, recordingHooks, settle } from "./fakeChat.testutil";
 
 beforeEach(() => setUiLanguage("zh"));
 
-const contents = (engine: ReturnType<typeof makeEngine>["engine"]) =>
-  engine.getState().messages.map((m) => `${m.role}:${m.content}`);
+const contents = (engine: ReturnType<typeof makeEngine>["engine"]) => engine.getState().messages.map((m) => `${m.role}:${m.content}`);
 
 describe("streaming an answer", () => {
   it("streams pieces into the answer, calls the hooks once and clears the flags at the end", async () => {
@@ -76,10 +75,7 @@ describe("continuing after a length cut", () => {
     {
       name: "a fence without a language tag at the start of a continuation is kept",
       options: {},
-      plans: [
-        { pieces: ["```js\nlet a;\n"], finish: "length" as const },
-        { pieces: ["```\nDone"] },
-      ],
+      plans: [{ pieces: ["```js\nlet a;\n"], finish: "length" as const }, { pieces: ["```\nDone"] }],
       requests: 2,
       content: "```js\nlet a;\n```\nDone",
     },
@@ -300,17 +296,40 @@ describe("refusals before the request", () => {
     const { engine, errors } = makeEngine({}, { readSecret: () => "" });
     await engine.sendMessage("x".repeat(20001));
     await engine.sendMessage("q");
-    expect(errors).toEqual(["Message is too long (max 20000 characters, currently 20001)", "No API key for DeepSeek yet. Add one in Settings"]);
+    expect(errors).toEqual([
+      "Message is too long (max 20000 characters, currently 20001)",
+      "No API key for DeepSeek yet. Add one in Settings",
+    ]);
   });
 });
 
 describe("failures", () => {
   it.each([
-    { name: "provider error after text", plan: { pieces: ["half"], error: new Error("DeepSeek 服务器错误（500），请稍后重试") }, failure: { message: "DeepSeek 服务器错误（500），请稍后重试", partial: true }, after: ["user:q", "assistant:half\n_（已中断）_"] },
-    { name: "stall before text", plan: { error: new StallError() }, failure: { message: new StallError().message, partial: false }, after: ["user:q"] },
+    {
+      name: "provider error after text",
+      plan: { pieces: ["half"], error: new Error("DeepSeek 服务器错误（500），请稍后重试") },
+      failure: { message: "DeepSeek 服务器错误（500），请稍后重试", partial: true },
+      after: ["user:q", "assistant:half\n_（已中断）_"],
+    },
+    {
+      name: "stall before text",
+      plan: { error: new StallError() },
+      failure: { message: new StallError().message, partial: false },
+      after: ["user:q"],
+    },
     { name: "busy", plan: { error: new BusyError() }, failure: { message: new BusyError().message, partial: false }, after: ["user:q"] },
-    { name: "cloud quota", plan: { error: new QuotaExhaustedError() }, failure: { message: new QuotaExhaustedError().message, partial: false }, after: ["user:q"] },
-    { name: "an error without a message", plan: { error: new Error("") }, failure: { message: "发送失败，请重试", partial: false }, after: ["user:q"] },
+    {
+      name: "cloud quota",
+      plan: { error: new QuotaExhaustedError() },
+      failure: { message: new QuotaExhaustedError().message, partial: false },
+      after: ["user:q"],
+    },
+    {
+      name: "an error without a message",
+      plan: { error: new Error("") },
+      failure: { message: "发送失败，请重试", partial: false },
+      after: ["user:q"],
+    },
   ])("$name ends as a failure with plain text", async ({ plan, failure, after }) => {
     const { engine, model, logs } = makeEngine();
     model.plans.push(plan);
@@ -417,17 +436,20 @@ describe("screenshots and written problems", () => {
   it.each([
     { provider: "deepseek" as const, model: "deepseek-chat", target: "deepseek" },
     { provider: "zorv" as const, model: "zorv-answer", target: "gemini" },
-  ])("a written interview problem with $provider is solved with the screenshot prompts by $target", async ({ provider, model: chatModel, target }) => {
-    const { engine, model } = makeEngine({ mode: "interview", provider, model: chatModel });
-    model.plans.push({ pieces: ["ok"] });
-    const problem = Array.from({ length: 8 }, (_, i) => `line ${i}`).join("\n");
-    await engine.sendMessage(problem, { written: true });
-    const request = model.requests[0];
-    expect(request.provider).toBe(target);
-    expect(contentText(request.messages[0].content)).toContain("[LONG PROBLEM]");
-    expect(request.messages.at(-1)!.content).toBe(`<question>${problem}</question>`);
-    expect(request.idleTimeoutMs).toBe(60000);
-  });
+  ])(
+    "a written interview problem with $provider is solved with the screenshot prompts by $target",
+    async ({ provider, model: chatModel, target }) => {
+      const { engine, model } = makeEngine({ mode: "interview", provider, model: chatModel });
+      model.plans.push({ pieces: ["ok"] });
+      const problem = Array.from({ length: 8 }, (_, i) => `line ${i}`).join("\n");
+      await engine.sendMessage(problem, { written: true });
+      const request = model.requests[0];
+      expect(request.provider).toBe(target);
+      expect(contentText(request.messages[0].content)).toContain("[LONG PROBLEM]");
+      expect(request.messages.at(-1)!.content).toBe(`<question>${problem}</question>`);
+      expect(request.idleTimeoutMs).toBe(60000);
+    },
+  );
 });
 
 describe("copying", () => {

@@ -1,10 +1,4 @@
-import {
-  buildAnswerRequest,
-  detectAnswerLanguage,
-  forceEnglish,
-  isEnglishQuestion,
-  setScreenRequestBuilder,
-} from "../answers";
+import { buildAnswerRequest, detectAnswerLanguage, forceEnglish, isEnglishQuestion, setScreenRequestBuilder } from "../answers";
 import { isRestoringSession, restoringMessage } from "../cloud";
 import { Logger } from "../log";
 import { pickVisionTarget, streamChat } from "../providers";

@@ -4,15 +4,7 @@ import { MAX_DIRECT_IMAGES } from "../screenshot";
 import { runPasses } from "./passes";
 import { SendRateLimiter } from "./rateLimiter";
 import { copyFailedText, interruptionMarker, missingKeyText, noVisionModelText, sendFailedText } from "./texts";
-import type {
-  AnswerGeneration,
-  ChatDeps,
-  ChatOptions,
-  ChatState,
-  GenerationRequest,
-  Message,
-  SendOptions,
-} from "./types";
+import type { AnswerGeneration, ChatDeps, ChatOptions, ChatState, GenerationRequest, Message, SendOptions } from "./types";
 import { validateQuestion } from "./validate";
 
 /** The attempt shown last: its generation, its question message and the question displayed. */
@@ -169,8 +161,7 @@ export class ChatEngine {
         apiKey: context.apiKey,
         built,
         heavy: context.heavy,
-        englishCheck:
-          !context.heavy && isLiveScenario(context.mode) && this.deps.isEnglishQuestion(generation.question),
+        englishCheck: !context.heavy && isLiveScenario(context.mode) && this.deps.isEnglishQuestion(generation.question),
         signal,
         onText: (text) => this.append(generation, text),
         content: () => generation.content,

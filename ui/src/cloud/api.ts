@@ -21,16 +21,12 @@ async function request(path: string, init: RequestInit, networkError: () => stri
 
 export async function deleteAccount(): Promise<void> {
   const token = requireToken();
-  const response = await request(
-    "/account/delete",
-    { method: "POST", headers: { Authorization: `Bearer ${token}` } },
-    () => bilingual_text("删除失败，请检查网络连接", "Delete failed. Check your network connection"),
+  const response = await request("/account/delete", { method: "POST", headers: { Authorization: `Bearer ${token}` } }, () =>
+    bilingual_text("删除失败，请检查网络连接", "Delete failed. Check your network connection"),
   );
   if (!response.ok) {
     const email = supportEmail();
-    throw new Error(
-      bilingual_text("删除失败，请稍后重试或联系 " + email, "Delete failed. Try again later or contact " + email),
-    );
+    throw new Error(bilingual_text("删除失败，请稍后重试或联系 " + email, "Delete failed. Try again later or contact " + email));
   }
   await signOut();
 }
@@ -59,18 +55,14 @@ export async function sendFeedback(message: string): Promise<void> {
 
 export async function fetchAdminStats(days: number): Promise<unknown> {
   const token = requireToken();
-  const response = await request(
-    "/admin/stats?days=" + days,
-    { headers: { Authorization: `Bearer ${token}` } },
-    () => bilingual_text("加载失败，请检查网络连接", "Load failed. Check your network connection"),
+  const response = await request("/admin/stats?days=" + days, { headers: { Authorization: `Bearer ${token}` } }, () =>
+    bilingual_text("加载失败，请检查网络连接", "Load failed. Check your network connection"),
   );
   if (response.status === 403) {
     throw new Error(bilingual_text("当前账号没有运营看板权限", "This account can’t access the admin dashboard"));
   }
   if (!response.ok) {
-    throw new Error(
-      bilingual_text(`加载失败（HTTP ${response.status}）`, `Load failed (HTTP ${response.status})`),
-    );
+    throw new Error(bilingual_text(`加载失败（HTTP ${response.status}）`, `Load failed (HTTP ${response.status})`));
   }
   try {
     return await response.json();

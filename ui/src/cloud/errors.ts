@@ -45,9 +45,7 @@ function englishFor(code: unknown, zh: string | undefined): string | undefined {
     case "unauthorized":
       return "Please sign in to your Zorv account first";
     case "quota_exhausted":
-      return zh?.includes("评分报告")
-        ? "Not enough Zorv Cloud time left to generate a scored report"
-        : QUOTA_EXHAUSTED.en;
+      return zh?.includes("评分报告") ? "Not enough Zorv Cloud time left to generate a scored report" : QUOTA_EXHAUSTED.en;
     case "rate_limited":
       return "Too many submissions today. Try again tomorrow or email " + supportEmail();
     case "too_many_images":
@@ -100,9 +98,7 @@ export function signInErrorFor(failure: AuthFailure | string): Error {
     return new Error(bilingual_text("请求太频繁，请稍后再试", "Too many requests. Please try again later"));
   }
   if (lower.includes("error sending")) {
-    return new Error(
-      bilingual_text("验证邮件发送失败，请稍后再试", "Couldn’t send the verification email. Please try again later"),
-    );
+    return new Error(bilingual_text("验证邮件发送失败，请稍后再试", "Couldn’t send the verification email. Please try again later"));
   }
   if (lower.includes("expired") || lower.includes("invalid")) {
     return new Error(bilingual_text("验证码错误或已过期", "The code is wrong or has expired"));

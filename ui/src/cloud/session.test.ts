@@ -71,7 +71,10 @@ describe("session restore against the backend", () => {
   it("deletes a token the backend refuses for good", async () => {
     const token = backend.issueRefreshToken("cy@example.com");
     shell!.secrets.set("zorv_session", token);
-    backend.fail("refresh", { status: 400, body: { error_code: "refresh_token_already_used", msg: "Invalid Refresh Token: Already Used" } });
+    backend.fail("refresh", {
+      status: 400,
+      body: { error_code: "refresh_token_already_used", msg: "Invalid Refresh Token: Already Used" },
+    });
     const cloud = await freshPage();
     await cloud.startSessionRestore();
     await until(() => !shell!.secrets.has("zorv_session"));

@@ -127,11 +127,7 @@ export async function refreshAccount(): Promise<CloudAccount | undefined> {
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     const me = (await response.json()) as { isAdmin?: unknown; balanceMs?: unknown; balanceSeconds?: unknown };
     const balanceSeconds =
-      typeof me.balanceMs === "number"
-        ? me.balanceMs / 1000
-        : typeof me.balanceSeconds === "number"
-          ? me.balanceSeconds
-          : undefined;
+      typeof me.balanceMs === "number" ? me.balanceMs / 1000 : typeof me.balanceSeconds === "number" ? me.balanceSeconds : undefined;
     updateAccount(account.email, { isAdmin: me.isAdmin === true, balanceSeconds });
   } catch (error) {
     log.warn("Failed to refresh account", { error: error instanceof Error ? error.message : String(error) });

@@ -80,7 +80,9 @@ describe("SessionRestore", () => {
   });
 
   it("gives up and deletes the token on a permanent refusal", async () => {
-    const { restore, attempts, saves } = restoreWith([new RefreshError("Invalid Refresh Token: Already Used", 400, "refresh_token_already_used")]);
+    const { restore, attempts, saves } = restoreWith([
+      new RefreshError("Invalid Refresh Token: Already Used", 400, "refresh_token_already_used"),
+    ]);
     await restore.start();
     await vi.advanceTimersByTimeAsync(60_000);
     expect(attempts).toHaveLength(1);

@@ -74,9 +74,7 @@ describe("feedbackMailLink", () => {
     ["en", "Zorv feedback"],
   ])("uses the %s subject", (language, subject) => {
     setUiLanguage(language);
-    expect(feedbackMailLink("  hi there \n", SUPPORT)).toBe(
-      `mailto:${SUPPORT}?subject=${encodeURIComponent(subject)}&body=hi%20there`,
-    );
+    expect(feedbackMailLink("  hi there \n", SUPPORT)).toBe(`mailto:${SUPPORT}?subject=${encodeURIComponent(subject)}&body=hi%20there`);
   });
 
   it("keeps only the first 1500 characters of the trimmed text", () => {

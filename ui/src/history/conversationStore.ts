@@ -128,12 +128,7 @@ export class ConversationStore {
   // --- the hook's operations -------------------------------------------------------------
 
   /** Builds and saves the record being continued; its id, or nothing when there was nothing to save. */
-  saveCurrentConversation(
-    messages: ChatMessage[],
-    mode: ScenarioId,
-    live?: LiveData | null,
-    asChat = false,
-  ): string | undefined {
+  saveCurrentConversation(messages: ChatMessage[], mode: ScenarioId, live?: LiveData | null, asChat = false): string | undefined {
     if (messages.length === 0 && !live?.transcript.length && !live?.questionLog.length) return undefined;
     const currentId = this.state.currentConversationId;
     const existing = currentId ? this.findConversation(currentId) : undefined;
@@ -212,9 +207,7 @@ export class ConversationStore {
     // must not replace it, so it stays under the local key for now.
     const doubtful = local.filter((r) => unreadable.some((text) => text.includes(JSON.stringify(r.id))));
     const moving = local.filter((r) => !doubtful.includes(r));
-    const results = await Promise.allSettled(
-      moving.map((r) => backend.invoke("session_save", { id: r.id, json: JSON.stringify(r) })),
-    );
+    const results = await Promise.allSettled(moving.map((r) => backend.invoke("session_save", { id: r.id, json: JSON.stringify(r) })));
     if (doubtful.length > 0) {
       backend.log.warn("Keeping local copies of unreadable stored sessions", { ids: doubtful.map((r) => r.id) });
     } else if (results.every((r) => r.status === "fulfilled")) {

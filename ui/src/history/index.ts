@@ -12,23 +12,9 @@
 //   conversationTitle, isInterviewRecord, filterConversations, questionCount, hasMyAnswers,
 //   sessionSpanLabel, formatOffset, appendTranscript, normalizeForMatch, bigramSimilarity,
 //   isEcho, cleanTranscript, hasSelfSpeech, pairQuestionsWithAnswers.
-export type {
-  ChatMessage,
-  Conversation,
-  ConversationFilter,
-  LiveData,
-  QuestionLogEntry,
-  ReviewReport,
-  TranscriptEntry,
-} from "./types";
+export type { ChatMessage, Conversation, ConversationFilter, LiveData, QuestionLogEntry, ReviewReport, TranscriptEntry } from "./types";
 export { isConversation, parseConversation } from "./validity";
-export {
-  ConversationStore,
-  CONVERSATIONS_KEY,
-  RECORDS_KEPT,
-  type HistoryBackend,
-  type HistoryState,
-} from "./conversationStore";
+export { ConversationStore, CONVERSATIONS_KEY, RECORDS_KEPT, type HistoryBackend, type HistoryState } from "./conversationStore";
 export {
   conversationStore,
   loadConversations,

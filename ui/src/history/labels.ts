@@ -8,9 +8,10 @@ export const TRANSCRIPT_LIMIT = 3000;
 
 /** The first user message, else the first question not ignored; 30 characters on one line. */
 export function conversationTitle(messages: readonly ChatMessage[], questionLog: readonly QuestionLogEntry[] = []): string {
-  const source =
-    messages.find((m) => m.role === "user")?.content ?? questionLog.find((q) => !q.ignored)?.question ?? "";
-  const title = Array.from(source.replace(/\r\n|[\r\n]/g, " ")).slice(0, TITLE_LENGTH).join("");
+  const source = messages.find((m) => m.role === "user")?.content ?? questionLog.find((q) => !q.ignored)?.question ?? "";
+  const title = Array.from(source.replace(/\r\n|[\r\n]/g, " "))
+    .slice(0, TITLE_LENGTH)
+    .join("");
   return title.trim() ? title : bilingual_text("新对话", "New chat");
 }
 

@@ -12,7 +12,10 @@ export const FOLLOW_UP_GAP_MS = 2000;
 
 /** Lower case; every run of non-letters/non-digits (any script) becomes one blank. */
 export function normalizeForMatch(text: string): string {
-  return text.toLowerCase().replace(/[^\p{L}\p{N}]+/gu, " ").trim();
+  return text
+    .toLowerCase()
+    .replace(/[^\p{L}\p{N}]+/gu, " ")
+    .trim();
 }
 
 function bigrams(text: string): Map<string, number> {
@@ -52,10 +55,7 @@ export function bigramSimilarity(a: string, b: string): number {
 /** Whether a "self" entry is the other party's voice picked up by the microphone. */
 export function isEcho(entry: TranscriptEntry, all: readonly TranscriptEntry[]): boolean {
   const candidates = all.filter(
-    (r) =>
-      r.source === "remote" &&
-      r.tsStart <= entry.tsEnd + ECHO_WINDOW_MS &&
-      entry.tsStart <= r.tsEnd + ECHO_WINDOW_MS,
+    (r) => r.source === "remote" && r.tsStart <= entry.tsEnd + ECHO_WINDOW_MS && entry.tsStart <= r.tsEnd + ECHO_WINDOW_MS,
   );
   if (candidates.length === 0) return false;
   if (candidates.some((r) => bigramSimilarity(entry.text, r.text) >= ECHO_PAIR_SIMILARITY)) return true;
@@ -114,9 +114,7 @@ export function pairQuestionsWithAnswers(
     return {
       question,
       answer: clean.filter((e) => e.source === "self" && e.tsStart >= from && e.tsStart < to),
-      followUps: clean.filter(
-        (e) => e.source === "remote" && e.tsStart >= question.committedAt && e.tsStart < followUpEnd,
-      ),
+      followUps: clean.filter((e) => e.source === "remote" && e.tsStart >= question.committedAt && e.tsStart < followUpEnd),
     };
   });
 }

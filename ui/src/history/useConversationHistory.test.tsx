@@ -30,7 +30,14 @@ describe("useConversationHistory", () => {
       return null;
     }
     const root = createRoot(document.createElement("div"));
-    await act(async () => root.render(<><Probe /><Probe /></>));
+    await act(async () =>
+      root.render(
+        <>
+          <Probe />
+          <Probe />
+        </>,
+      ),
+    );
     expect(seen!.historyLoaded).toBe(true);
     expect(seen!.conversations.map((c) => c.id)).toEqual(["conv-1"]);
     expect(invoke.mock.calls.filter((c) => c[0] === "session_list")).toHaveLength(1);

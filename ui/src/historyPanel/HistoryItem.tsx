@@ -43,8 +43,7 @@ function reviewLabel(review: Conversation["review"]): string {
   return bilingual_text("查看报告", "Open report");
 }
 
-const ACTION =
-  "rounded-md p-1 text-neutral-500 hover:bg-fg/10 hover:text-neutral-100 focus-visible:text-neutral-100";
+const ACTION = "rounded-md p-1 text-neutral-500 hover:bg-fg/10 hover:text-neutral-100 focus-visible:text-neutral-100";
 
 export function HistoryItem(props: HistoryItemProps) {
   const { record, current } = props;

@@ -73,11 +73,7 @@ afterEach(() => {
 describe("HistoryPanel", () => {
   it("filters with counts, keeps list order and shows each record's lines", () => {
     render();
-    expect(["all", "interview", "chat"].map((f) => text(view.byTestId(`history-filter-${f}`)))).toEqual([
-      "All 4",
-      "Live 3",
-      "Chats 1",
-    ]);
+    expect(["all", "interview", "chat"].map((f) => text(view.byTestId(`history-filter-${f}`)))).toEqual(["All 4", "Live 3", "Chats 1"]);
     expect(items().map((li) => li.querySelector("button")!.textContent)).toEqual([
       "A chatYesterday · 3 messages",
       expect.stringMatching(/^Interview · .*Live one2 questions$/),

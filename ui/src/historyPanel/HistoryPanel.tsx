@@ -38,7 +38,10 @@ function EmptyList({ filter }: { filter: ConversationFilter }) {
     filter === "interview"
       ? [
           bilingual_text("暂无面试记录", "No interviews yet"),
-          bilingual_text("开始实时面试后，问题和回答会自动保存在本机", "Once you start listening, questions and answers are saved on this device"),
+          bilingual_text(
+            "开始实时面试后，问题和回答会自动保存在本机",
+            "Once you start listening, questions and answers are saved on this device",
+          ),
         ]
       : [bilingual_text("暂无历史记录", "No history yet"), bilingual_text("开始新对话后会自动保存", "New chats are saved automatically")];
   return (
@@ -101,84 +104,93 @@ export function HistoryPanel(props: HistoryPanelProps) {
 
   return (
     <>
-      <SideSheet open={show} onClose={props.onClose} layer={40} backdropTestId="history-backdrop" panelAttributes={{ "data-testid": "history-panel" }}>
-              <DialogHeader
-                title={bilingual_text("历史记录", "History")}
-                className="flex items-center justify-between px-4 pt-4 pb-2"
-                titleClassName="text-sm font-semibold text-neutral-100"
-                close={{ label: bilingual_text("关闭历史", "Close history"), className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100" }}
-              />
-              <div className="px-3">
-                <button
-                  type="button"
-                  className="bg-main flex w-full items-center justify-center gap-1.5 rounded-lg bg-main py-2 text-sm text-main-fg hover:bg-main-hover"
-                  data-testid="history-new"
-                  onClick={props.onNewConversation}
-                >
-                  <Plus size={15} />
-                  {bilingual_text("新对话", "New chat")}
-                </button>
-                <div className="mt-3 flex gap-1" role="tablist">
-                  {FILTERS.map((f) => (
-                    <button
-                      key={f.id}
-                      type="button"
-                      role="tab"
-                      aria-selected={filter === f.id}
-                      data-testid={`history-filter-${f.id}`}
-                      className={`flex-1 rounded-md px-2 py-1 text-xs ${
-                        filter === f.id ? "bg-fg/10 text-neutral-100" : "text-neutral-500 hover:text-neutral-300"
-                      }`}
-                      onClick={() => setFilter(f.id)}
-                    >
-                      {bilingual_text(f.zh, f.en)} {counts[f.id]}
-                    </button>
-                  ))}
-                </div>
-                {scoredCount > 0 && (
-                  <button
-                    type="button"
-                    className="mt-2 flex w-full items-center gap-2 rounded-lg bg-fg/5 px-3 py-2 text-xs text-neutral-300 hover:bg-fg/10"
-                    data-testid="history-progress"
-                    onClick={() => setProgressOpen(true)}
-                  >
-                    <TrendingUp size={14} className="text-accent-soft" />
-                    <span className="flex-1 text-left">{bilingual_text("成长趋势", "Progress")}</span>
-                    <span className="text-neutral-500">
-                      {scoredCount}
-                      {bilingual_text(" 场评分", " scored")}
-                    </span>
-                    <ChevronRight size={14} className="text-neutral-500" />
-                  </button>
-                )}
-              </div>
-              <div className="hud-scroll mt-2 min-h-0 flex-1 overflow-y-auto px-2">
-                {visible.length === 0 ? (
-                  <EmptyList filter={filter} />
-                ) : (
-                  <ul className="space-y-0.5 pb-2">
-                    {visible.map((record) => (
-                      <HistoryItem
-                        key={record.id}
-                        record={record}
-                        current={record.id === props.currentConversationId}
-                        copied={copiedId === record.id}
-                        now={now}
-                        onLoad={() => props.onLoadConversation(record)}
-                        onOpenReview={() => props.onOpenReview(record)}
-                        onCopy={() => void copy(record)}
-                        onDownload={() => downloadConversationMarkdown(record)}
-                        onDelete={() => remove(record)}
-                      />
-                    ))}
-                  </ul>
-                )}
-              </div>
-              {conversations.length > 0 && (
-                <footer className="border-t border-fg/10 px-4 py-2 text-[11px] text-neutral-500" data-testid="history-footer">
-                  {footerText(interviews, conversations.length - interviews)}
-                </footer>
-              )}
+      <SideSheet
+        open={show}
+        onClose={props.onClose}
+        layer={40}
+        backdropTestId="history-backdrop"
+        panelAttributes={{ "data-testid": "history-panel" }}
+      >
+        <DialogHeader
+          title={bilingual_text("历史记录", "History")}
+          className="flex items-center justify-between px-4 pt-4 pb-2"
+          titleClassName="text-sm font-semibold text-neutral-100"
+          close={{
+            label: bilingual_text("关闭历史", "Close history"),
+            className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100",
+          }}
+        />
+        <div className="px-3">
+          <button
+            type="button"
+            className="bg-main flex w-full items-center justify-center gap-1.5 rounded-lg bg-main py-2 text-sm text-main-fg hover:bg-main-hover"
+            data-testid="history-new"
+            onClick={props.onNewConversation}
+          >
+            <Plus size={15} />
+            {bilingual_text("新对话", "New chat")}
+          </button>
+          <div className="mt-3 flex gap-1" role="tablist">
+            {FILTERS.map((f) => (
+              <button
+                key={f.id}
+                type="button"
+                role="tab"
+                aria-selected={filter === f.id}
+                data-testid={`history-filter-${f.id}`}
+                className={`flex-1 rounded-md px-2 py-1 text-xs ${
+                  filter === f.id ? "bg-fg/10 text-neutral-100" : "text-neutral-500 hover:text-neutral-300"
+                }`}
+                onClick={() => setFilter(f.id)}
+              >
+                {bilingual_text(f.zh, f.en)} {counts[f.id]}
+              </button>
+            ))}
+          </div>
+          {scoredCount > 0 && (
+            <button
+              type="button"
+              className="mt-2 flex w-full items-center gap-2 rounded-lg bg-fg/5 px-3 py-2 text-xs text-neutral-300 hover:bg-fg/10"
+              data-testid="history-progress"
+              onClick={() => setProgressOpen(true)}
+            >
+              <TrendingUp size={14} className="text-accent-soft" />
+              <span className="flex-1 text-left">{bilingual_text("成长趋势", "Progress")}</span>
+              <span className="text-neutral-500">
+                {scoredCount}
+                {bilingual_text(" 场评分", " scored")}
+              </span>
+              <ChevronRight size={14} className="text-neutral-500" />
+            </button>
+          )}
+        </div>
+        <div className="hud-scroll mt-2 min-h-0 flex-1 overflow-y-auto px-2">
+          {visible.length === 0 ? (
+            <EmptyList filter={filter} />
+          ) : (
+            <ul className="space-y-0.5 pb-2">
+              {visible.map((record) => (
+                <HistoryItem
+                  key={record.id}
+                  record={record}
+                  current={record.id === props.currentConversationId}
+                  copied={copiedId === record.id}
+                  now={now}
+                  onLoad={() => props.onLoadConversation(record)}
+                  onOpenReview={() => props.onOpenReview(record)}
+                  onCopy={() => void copy(record)}
+                  onDownload={() => downloadConversationMarkdown(record)}
+                  onDelete={() => remove(record)}
+                />
+              ))}
+            </ul>
+          )}
+        </div>
+        {conversations.length > 0 && (
+          <footer className="border-t border-fg/10 px-4 py-2 text-[11px] text-neutral-500" data-testid="history-footer">
+            {footerText(interviews, conversations.length - interviews)}
+          </footer>
+        )}
       </SideSheet>
       <ProgressDialog
         show={progressOpen}

@@ -26,11 +26,7 @@ export interface ProgressDialogProps {
 /** "Flat", a green "↑ n" or an amber "↓ n". */
 export function Change({ value }: { value: number }) {
   if (value === 0) return <span className="text-neutral-400">{bilingual_text("持平", "Flat")}</span>;
-  return value > 0 ? (
-    <span className="text-emerald-400">↑ {value}</span>
-  ) : (
-    <span className="text-amber-400">↓ {Math.abs(value)}</span>
-  );
+  return value > 0 ? <span className="text-emerald-400">↑ {value}</span> : <span className="text-amber-400">↓ {Math.abs(value)}</span>;
 }
 
 function Figure({ label, children }: { label: string; children: ReactNode }) {
@@ -153,11 +149,7 @@ function SessionsTable({ sessions, onOpen }: { sessions: readonly ScoredSession[
                   </td>
                 ))}
                 <td className="py-1 text-right">
-                  <button
-                    type="button"
-                    className="whitespace-nowrap text-accent-soft hover:text-accent-softer"
-                    onClick={() => onOpen(s)}
-                  >
+                  <button type="button" className="whitespace-nowrap text-accent-soft hover:text-accent-softer" onClick={() => onOpen(s)}>
                     {bilingual_text("查看报告", "View report")}
                   </button>
                 </td>
@@ -232,24 +224,27 @@ export function ProgressDialog({ show, onClose, conversations, onOpenReview }: P
       className="relative flex max-h-full w-full max-w-3xl flex-col"
       panelAttributes={{ "data-testid": "progress-dialog" }}
     >
-        <DialogHeader
-          title={bilingual_text("成长趋势", "Progress")}
-          className="flex items-center justify-between px-5 pt-4 pb-2"
-          titleClassName="text-base font-semibold text-neutral-100"
-          close={{ label: bilingual_text("关闭成长趋势", "Close progress"), className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100" }}
-        />
-        <div className="hud-scroll min-h-0 flex-1 overflow-y-auto px-5 pb-5">
-          {sessions.length === 0 ? (
-            <p className="py-8 text-center text-sm text-neutral-400" data-testid="progress-empty">
-              {bilingual_text(
-                "还没有评分复盘。面试时打开「录入我的回答」，结束后生成评分复盘，这里就会显示每场的变化。",
-                "No scored reviews yet. Turn on \"Record my answers\" during an interview and generate a review afterwards; each session’s progress will show up here.",
-              )}
-            </p>
-          ) : (
-            <ProgressBody sessions={sessions} onOpen={open} />
-          )}
-        </div>
+      <DialogHeader
+        title={bilingual_text("成长趋势", "Progress")}
+        className="flex items-center justify-between px-5 pt-4 pb-2"
+        titleClassName="text-base font-semibold text-neutral-100"
+        close={{
+          label: bilingual_text("关闭成长趋势", "Close progress"),
+          className: "rounded-md p-1 text-neutral-400 hover:bg-fg/10 hover:text-neutral-100",
+        }}
+      />
+      <div className="hud-scroll min-h-0 flex-1 overflow-y-auto px-5 pb-5">
+        {sessions.length === 0 ? (
+          <p className="py-8 text-center text-sm text-neutral-400" data-testid="progress-empty">
+            {bilingual_text(
+              "还没有评分复盘。面试时打开「录入我的回答」，结束后生成评分复盘，这里就会显示每场的变化。",
+              'No scored reviews yet. Turn on "Record my answers" during an interview and generate a review afterwards; each session’s progress will show up here.',
+            )}
+          </p>
+        ) : (
+          <ProgressBody sessions={sessions} onOpen={open} />
+        )}
+      </div>
     </Dialog>
   );
 }

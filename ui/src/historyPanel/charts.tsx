@@ -66,7 +66,15 @@ export function OverallChart({ sessions }: { sessions: readonly ScoredSession[] 
       <svg viewBox={`0 0 ${width} ${HEIGHT}`} className="w-full text-neutral-400" role="img" aria-label={label}>
         {GUIDES.map((g) => (
           <g key={g.value}>
-            <line x1={LEFT} x2={right} y1={overallY(g.value)} y2={overallY(g.value)} stroke="currentColor" strokeOpacity={0.2} strokeDasharray="4 4" />
+            <line
+              x1={LEFT}
+              x2={right}
+              y1={overallY(g.value)}
+              y2={overallY(g.value)}
+              stroke="currentColor"
+              strokeOpacity={0.2}
+              strokeDasharray="4 4"
+            />
             <text x={right + 6} y={overallY(g.value) + 3} fontSize={11} fill="currentColor">
               {`${g.label} ${g.value}`}
             </text>
@@ -77,9 +85,7 @@ export function OverallChart({ sessions }: { sessions: readonly ScoredSession[] 
             {v}
           </text>
         ))}
-        {n > 1 && (
-          <polyline points={points.map((p) => `${p.x},${p.y}`).join(" ")} fill="none" className="stroke-accent" strokeWidth={2} />
-        )}
+        {n > 1 && <polyline points={points.map((p) => `${p.x},${p.y}`).join(" ")} fill="none" className="stroke-accent" strokeWidth={2} />}
         {points.map((p, i) => (
           <circle key={sessions[i].conversationId} cx={p.x} cy={p.y} r={hovered === i ? 5 : 4} className="fill-accent" />
         ))}

@@ -95,7 +95,9 @@ describe("conversationMarkdown", () => {
     setDiscreet(true);
     const text = conversationMarkdown(interview());
     expect(text.startsWith("# 会话记录 · 2025-03-04 14:30–15:10\n\n> 共 2 个问题 · 由 Zorv 记录\n")).toBe(true);
-    expect(text).toContain("### 1. Tell me about yourself（00:05）\n\n- **我**（00:07）：I am an engineer\n- **对方**（00:15）：and what else\n");
+    expect(text).toContain(
+      "### 1. Tell me about yourself（00:05）\n\n- **我**（00:07）：I am an engineer\n- **对方**（00:15）：and what else\n",
+    );
     expect(text).not.toContain("面试");
   });
 
@@ -116,7 +118,13 @@ describe("conversationMarkdown", () => {
   });
 
   it("exports a mock interview as an interview", () => {
-    const mock = record("mock-1", { kind: "mock", mode: "general", createdAt: CREATED, updatedAt: UPDATED, messages: [msg("user", "Q", 1)] });
+    const mock = record("mock-1", {
+      kind: "mock",
+      mode: "general",
+      createdAt: CREATED,
+      updatedAt: UPDATED,
+      messages: [msg("user", "Q", 1)],
+    });
     expect(conversationMarkdown(mock).startsWith("# Interview · ")).toBe(true);
   });
 });

@@ -59,12 +59,7 @@ function interviewMarkdown(record: Conversation): string[] {
 }
 
 function chatMarkdown(record: Conversation): string[] {
-  const lines = [
-    `# ${record.title}`,
-    "",
-    `> ${sessionSpanLabel(record)} · ${bilingual_text("由 Zorv 记录", "recorded by Zorv")}`,
-    "",
-  ];
+  const lines = [`# ${record.title}`, "", `> ${sessionSpanLabel(record)} · ${bilingual_text("由 Zorv 记录", "recorded by Zorv")}`, ""];
   const colon = bilingual_text("：", ":");
   for (const message of record.messages) {
     const speaker = message.role === "user" ? bilingual_text("我", "Me") : "Zorv";

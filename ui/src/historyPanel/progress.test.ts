@@ -41,9 +41,9 @@ describe("overallSummary", () => {
 
 describe("dimensionTrends", () => {
   const trendOf = (specificity: (number | undefined)[]) =>
-    dimensionTrends(
-      scoredSessions(specificity.map((v, i) => scored(`c${i}`, i * DAY, 60, { dims: { specificity: v, depth: 20 } }))),
-    ).find((t) => t.key === "specificity")!;
+    dimensionTrends(scoredSessions(specificity.map((v, i) => scored(`c${i}`, i * DAY, 60, { dims: { specificity: v, depth: 20 } })))).find(
+      (t) => t.key === "specificity",
+    )!;
 
   it.each([
     ["10, 14, 11 of 25 (all below 15)", [10, 14, 11], true],
@@ -62,7 +62,15 @@ describe("dimensionTrends", () => {
       scoredSessions([scored("a", 0, 60, { dims: { depth: 10 } }), scored("b", DAY, 60, { dims: { depth: 20, fit: 8 } })]),
     );
     expect(trends.map((t) => t.key)).toEqual(["addressing", "specificity", "depth", "fit", "communication"]);
-    expect(trends[2]).toMatchObject({ label: "Depth & Reasoning", max: 25, scores: [10, 20], first: 10, latest: 20, change: 10, latestPct: 0.8 });
+    expect(trends[2]).toMatchObject({
+      label: "Depth & Reasoning",
+      max: 25,
+      scores: [10, 20],
+      first: 10,
+      latest: 20,
+      change: 10,
+      latestPct: 0.8,
+    });
     expect(trends[3]).toMatchObject({ scores: [0, 8], change: 8 });
   });
 });

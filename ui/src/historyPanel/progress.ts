@@ -124,9 +124,7 @@ export function dimensionTrends(sessions: readonly ScoredSession[]): DimensionTr
 }
 
 const STOP_CHARACTERS = new Set(Array.from("的了是在和与或也都很太没有不要把对就给让被从而且还又只"));
-const STOP_WORDS = new Set(
-  "a an the and or of to in on for with is are was were be not no too your you".split(" "),
-);
+const STOP_WORDS = new Set("a an the and or of to in on for with is are was were be not no too your you".split(" "));
 const HAS_KANA_OR_HAN = /[\u3040-\u30ff\u3400-\u9fff]/;
 
 /** Han and kana count character by character (no word breaks there); other scripts word by word. */

@@ -96,8 +96,12 @@ describe("setUiLanguage and setDiscreet", () => {
     expect(i18n.bilingual_text("面试", "Interview")).toBe("Session");
   });
 
-  it("read discreet mode as on only for a stored \"1\"", async () => {
-    for (const [stored, on] of [["1", true], ["0", false], ["true", false]] as const) {
+  it('read discreet mode as on only for a stored "1"', async () => {
+    for (const [stored, on] of [
+      ["1", true],
+      ["0", false],
+      ["true", false],
+    ] as const) {
       localStorage.setItem("zorv_discreet", stored);
       const { isDiscreet } = await loadI18n();
       expect(isDiscreet()).toBe(on);

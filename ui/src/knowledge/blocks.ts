@@ -22,9 +22,7 @@ export function knowledgeBlock(question: string, libraryIds: readonly string[]):
   if (hits.length === 0) return "";
   const preparedFirst = isPreparedHit(hits[0]);
   const intro =
-    KNOWLEDGE_INTRO +
-    (preparedFirst ? KNOWLEDGE_PREPARED_NOTE : "") +
-    (hits.some((h) => h.referenceOnly) ? KNOWLEDGE_REFERENCE_NOTE : "");
+    KNOWLEDGE_INTRO + (preparedFirst ? KNOWLEDGE_PREPARED_NOTE : "") + (hits.some((h) => h.referenceOnly) ? KNOWLEDGE_REFERENCE_NOTE : "");
 
   const entries: string[] = [];
   let budget = RETRIEVAL.knowledgeBudget;

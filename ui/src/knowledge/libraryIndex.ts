@@ -87,8 +87,7 @@ const indexes = new Map<string, LibraryIndex>();
 export function libraryIndex(library: KnowledgeBase): LibraryIndex {
   const cached = indexes.get(library.id);
   if (cached?.source === library.entries) return cached;
-  const index =
-    cached && isCurrent(cached, library.entries) ? { ...cached, source: library.entries } : buildIndex(library.entries, cached);
+  const index = cached && isCurrent(cached, library.entries) ? { ...cached, source: library.entries } : buildIndex(library.entries, cached);
   indexes.set(library.id, index);
   return index;
 }

@@ -2,8 +2,7 @@ import { KNOWLEDGE_LIMITS, type KnowledgeBase, type KnowledgeItem, type Knowledg
 
 type Loose = Record<string, unknown>;
 
-const asObject = (value: unknown): Loose =>
-  typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Loose) : {};
+const asObject = (value: unknown): Loose => (typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Loose) : {});
 
 const SOURCES: readonly KnowledgeSource[] = ["manual", "import", "review", "transcript"];
 

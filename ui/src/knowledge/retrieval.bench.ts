@@ -28,7 +28,7 @@ function makeLibraries(entries: number, seed: number): KnowledgeBase[] {
   const hanzi = (length: number) => Array.from({ length }, () => HANZI[pick(HANZI.length)]).join("");
   const words = (count: number) => Array.from({ length: count }, () => WORDS[pick(WORDS.length)]).join(" ");
   const libraries: KnowledgeBase[] = [];
-  for (let made = 0; made < entries; ) {
+  for (let made = 0; made < entries;) {
     const list: KnowledgeItem[] = [];
     for (; list.length < 300 && made < entries; made++) {
       const chinese = next() < 0.5;
@@ -66,7 +66,11 @@ describe("first retrieval after load", () => {
     "retrieve after load @10000",
     () => {
       const libraries = loads[round++ % loads.length];
-      retrieveKnowledge(QUERY, libraries.map((l) => l.id), { libraries });
+      retrieveKnowledge(
+        QUERY,
+        libraries.map((l) => l.id),
+        { libraries },
+      );
     },
     { iterations: 10, time: 0, warmupIterations: 1, warmupTime: 0 },
   );
@@ -81,7 +85,11 @@ describe("first retrieval after load", () => {
   bench(
     "retrieve after an edit @10000",
     () => {
-      retrieveKnowledge(QUERY, base.map((l) => l.id), { libraries: edits[edit++ % edits.length] });
+      retrieveKnowledge(
+        QUERY,
+        base.map((l) => l.id),
+        { libraries: edits[edit++ % edits.length] },
+      );
     },
     { iterations: 10, time: 0, warmupIterations: 1, warmupTime: 0 },
   );

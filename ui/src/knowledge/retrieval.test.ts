@@ -131,7 +131,9 @@ function scanAllEntries(query: string, ids: readonly string[], libraries: readon
     );
   const queryTerms = [...textTerms(query)];
   if (queryTerms.length === 0 || candidates.length === 0) return [];
-  const weights = queryTerms.map((t) => Math.log(1 + (candidates.length + 1) / (candidates.filter((c) => c.head.has(t) || c.body.has(t)).length + 1)));
+  const weights = queryTerms.map((t) =>
+    Math.log(1 + (candidates.length + 1) / (candidates.filter((c) => c.head.has(t) || c.body.has(t)).length + 1)),
+  );
   const total = weights.reduce((s, w) => s + w, 0);
   const ratio = (sum: number) => (total > 0 ? sum / total : 0);
   return candidates
@@ -164,13 +166,21 @@ function scanAllEntries(query: string, ids: readonly string[], libraries: readon
 
 describe("indexed search", () => {
   // Few words, stop words, stems, synonyms and tag separators, so entries share terms often.
-  const WORDS = "离职 原因 最难 问题 的 你 团队 冲突 经历 缓存 设计 fix fixes tough hardest challenge the team design cache conflict 、 , ；".split(" ");
+  const WORDS =
+    "离职 原因 最难 问题 的 你 团队 冲突 经历 缓存 设计 fix fixes tough hardest challenge the team design cache conflict 、 , ；".split(
+      " ",
+    );
   let seed = 1;
-  const random = () => ((seed = (seed * 1664525 + 1013904223) >>> 0) / 2 ** 32);
-  const text = (max: number) => Array.from({ length: Math.floor(random() * max) }, () => WORDS[Math.floor(random() * WORDS.length)]).join(random() < 0.5 ? " " : "");
+  const random = () => (seed = (seed * 1664525 + 1013904223) >>> 0) / 2 ** 32;
+  const text = (max: number) =>
+    Array.from({ length: Math.floor(random() * max) }, () => WORDS[Math.floor(random() * WORDS.length)]).join(random() < 0.5 ? " " : "");
   const randomLibraries = () =>
     Array.from({ length: 1 + Math.floor(random() * 4) }, (_, l) =>
-      library(`kb-${l}`, Array.from({ length: Math.floor(random() * 12) }, () => entry(text(6), text(10), text(3))), random() < 0.3),
+      library(
+        `kb-${l}`,
+        Array.from({ length: Math.floor(random() * 12) }, () => entry(text(6), text(10), text(3))),
+        random() < 0.3,
+      ),
     );
 
   it("answers exactly what a scan of every entry answers", () => {
@@ -180,7 +190,9 @@ describe("indexed search", () => {
       const query = text(6);
       const minCoverage = [0, 0.25, 0.5][round % 3];
       const topK = [3, 100][round % 2];
-      expect(retrieveKnowledge(query, ids, { libraries, minCoverage, topK })).toEqual(scanAllEntries(query, ids, libraries, minCoverage, topK));
+      expect(retrieveKnowledge(query, ids, { libraries, minCoverage, topK })).toEqual(
+        scanAllEntries(query, ids, libraries, minCoverage, topK),
+      );
     }
   });
 
@@ -263,7 +275,10 @@ describe("prompt blocks and answer source", () => {
     const three = await withLibraries([
       library("kb-own", [entry("最难的问题", "一".repeat(3000)), entry("最难问题", "二".repeat(3000)), entry("最难", "三")]),
     ]);
-    const answers = three.knowledgeBlock("最难的问题", ["kb-own"]).split("\n").filter((l) => l.startsWith("<a>"));
+    const answers = three
+      .knowledgeBlock("最难的问题", ["kb-own"])
+      .split("\n")
+      .filter((l) => l.startsWith("<a>"));
     expect(answers.map((a) => a.length - "<a></a>".length)).toEqual([3000, 491]);
   });
 
@@ -309,8 +324,13 @@ describe("prompt blocks and answer source", () => {
     });
 
     it("skips a sample longer than the remaining budget and stops at two", async () => {
-      const kb = await withLibraries([library("kb-own", [entry("x", en(900)), entry("y", en(700)), entry("z", en(600)), entry("w", en(200))])]);
-      const samples = kb.styleBlock("What motivates you?", ["kb-own"]).split("\n").filter((l) => /^w+$/.test(l));
+      const kb = await withLibraries([
+        library("kb-own", [entry("x", en(900)), entry("y", en(700)), entry("z", en(600)), entry("w", en(200))]),
+      ]);
+      const samples = kb
+        .styleBlock("What motivates you?", ["kb-own"])
+        .split("\n")
+        .filter((l) => /^w+$/.test(l));
       expect(samples.map((s) => s.length)).toEqual([900, 600]);
       expect(kb.styleBlock("What motivates you?", [])).toBe("");
       expect(kb.styleBlock("你的动力是什么", ["kb-own"])).toBe("");

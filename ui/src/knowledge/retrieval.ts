@@ -95,11 +95,7 @@ export function retrieveKnowledge(
 
 /** A confident match from the user's own material: the answer the candidate prepared. */
 export function isPreparedHit(hit: KnowledgeHit): boolean {
-  return (
-    !hit.referenceOnly &&
-    hit.headScore >= RETRIEVAL.preparedThreshold &&
-    hit.headTerms >= Math.min(2, hit.queryTerms)
-  );
+  return !hit.referenceOnly && hit.headScore >= RETRIEVAL.preparedThreshold && hit.headTerms >= Math.min(2, hit.queryTerms);
 }
 
 export function hasPreparedAnswer(question: string, libraryIds: readonly string[]): boolean {

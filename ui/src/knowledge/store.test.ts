@@ -110,7 +110,9 @@ describe("inside the desktop shell", () => {
       await kb.loadKnowledge();
       expect([kb.knowledgeSnapshot(), kb.knowledgeLoaded()]).toEqual([[], true]);
       expect(logged("Failed to load knowledge bases")).toBe(true);
-      expect(notices).toEqual(["Couldn’t read your answer libraries yet; trying again. Changes you make now are saved as soon as that works."]);
+      expect(notices).toEqual([
+        "Couldn’t read your answer libraries yet; trying again. Changes you make now are saved as soon as that works.",
+      ]);
 
       const created = kb.createLibrary("made meanwhile")!;
       kb.addEntries(created.id, [{ question: "Why us?", answer: "Growth" }]);

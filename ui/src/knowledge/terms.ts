@@ -12,9 +12,7 @@ const STOP_WORDS = new Set(
   ).split(" "),
 );
 
-const STOP_CHARS = new Set(
-  "的了在是吗呢吧啊呀么你我他她它们这那哪怎什个一下里上中说讲谈请能会要想就都也还和与或及对把被给让从到为",
-);
+const STOP_CHARS = new Set("的了在是吗呢吧啊呀么你我他她它们这那哪怎什个一下里上中说讲谈请能会要想就都也还和与或及对把被给让从到为");
 
 const STOP_PAIRS = new Set(
   "一下 一个 什么 怎么 如何 你的 我们 你们 讲讲 说说 介绍 是否 有没 没有 的时 时候 请你 能不 不能 可以 一些 这个 那个".split(" "),

@@ -10,9 +10,7 @@ export interface ParsedLibrary {
 }
 
 export function exportLibraryMarkdown(library: KnowledgeBase): string {
-  const entries = library.entries.map(
-    (e) => `Q: ${e.question}\nA: ${e.answer}` + (e.tags ? `\nTags: ${e.tags}` : ""),
-  );
+  const entries = library.entries.map((e) => `Q: ${e.question}\nA: ${e.answer}` + (e.tags ? `\nTags: ${e.tags}` : ""));
   return `# ${library.name}\n\n` + (entries.length ? entries.join("\n\n---\n\n") + "\n" : "");
 }
 

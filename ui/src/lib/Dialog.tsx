@@ -43,7 +43,21 @@ const DIM_BLURRED = "bg-scrim/70 p-4 backdrop-blur-sm";
 export const DIM = "bg-scrim/50";
 
 /** A modal dialog; closed, it renders nothing. */
-export function Dialog({ open, onClose, layer, backdrop = DIM_BLURRED, backdropTestId, className, style, label, titleId: ownTitleId, onEscape = onClose, animated, panelAttributes, children }: DialogProps) {
+export function Dialog({
+  open,
+  onClose,
+  layer,
+  backdrop = DIM_BLURRED,
+  backdropTestId,
+  className,
+  style,
+  label,
+  titleId: ownTitleId,
+  onEscape = onClose,
+  animated,
+  panelAttributes,
+  children,
+}: DialogProps) {
   const headerTitleId = useId();
   const titleId = ownTitleId ?? headerTitleId;
   useEscapeToClose(open && onEscape !== null, () => onEscape?.(), layer);

@@ -18,9 +18,7 @@ export function EntryCard({ entry, onEdit, onDelete }: EntryCardProps) {
         <p data-testid="entry-question" className="min-w-0 flex-1 text-sm font-medium break-words text-neutral-100">
           {entry.question || "—"}
         </p>
-        <span className="shrink-0 rounded-md bg-fg/10 px-1.5 py-0.5 text-[11px] text-neutral-400">
-          {sourceTag(entry.source)}
-        </span>
+        <span className="shrink-0 rounded-md bg-fg/10 px-1.5 py-0.5 text-[11px] text-neutral-400">{sourceTag(entry.source)}</span>
         <button
           type="button"
           onClick={onEdit}
@@ -38,9 +36,7 @@ export function EntryCard({ entry, onEdit, onDelete }: EntryCardProps) {
           {bilingual_text("删除", "Delete")}
         </button>
       </div>
-      {entry.answer && (
-        <p className="mt-1.5 line-clamp-4 text-xs whitespace-pre-wrap break-words text-neutral-400">{entry.answer}</p>
-      )}
+      {entry.answer && <p className="mt-1.5 line-clamp-4 text-xs whitespace-pre-wrap break-words text-neutral-400">{entry.answer}</p>}
       {entry.tags && <p className="mt-1.5 text-[11px] text-neutral-500"># {entry.tags}</p>}
     </li>
   );

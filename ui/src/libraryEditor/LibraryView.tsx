@@ -164,12 +164,7 @@ export function LibraryView({ library, state, update }: LibraryViewProps) {
       </label>
 
       <div className="flex flex-wrap gap-2">
-        <button
-          type="button"
-          disabled={full}
-          onClick={() => update({ editing: { kind: "new" }, notice: "" })}
-          className={toolButton}
-        >
+        <button type="button" disabled={full} onClick={() => update({ editing: { kind: "new" }, notice: "" })} className={toolButton}>
           <Plus aria-hidden className="size-3.5" />
           {bilingual_text("添加问答", "Add Q&A")}
         </button>

@@ -100,7 +100,12 @@ it("shows the Chinese texts in the Chinese UI", () => {
   setUiLanguage("zh");
   view = mount(<ListeningSettingsPanel {...baseProps()} />);
   click(switchIn("row-record-self"));
-  expect(view.all("span.text-sm").map((s) => s.textContent)).toEqual(["识别语言", "听到问题后自动回答", "问题中英对照", "录入我的回答（用于复盘）"]);
+  expect(view.all("span.text-sm").map((s) => s.textContent)).toEqual([
+    "识别语言",
+    "听到问题后自动回答",
+    "问题中英对照",
+    "录入我的回答（用于复盘）",
+  ]);
   expect(view.all('[data-testid="record-self-consent"] button').map((b) => b.textContent)).toEqual(["取消", "我已了解，开启"]);
   expect(view.all('[data-testid="row-language"] button').map((b) => b.textContent)).toEqual(["中", "英", "自"]);
 });

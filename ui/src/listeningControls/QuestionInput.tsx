@@ -20,7 +20,8 @@ export interface QuestionInputProps {
 }
 
 function lengthWarning(length: number): string {
-  if (length > MAX_QUESTION_CHARS) return bilingual_text("太长了：请分段发送，或改用多页截图", "Too long. Split it up, or use screenshots instead");
+  if (length > MAX_QUESTION_CHARS)
+    return bilingual_text("太长了：请分段发送，或改用多页截图", "Too long. Split it up, or use screenshots instead");
   if (length === MAX_QUESTION_CHARS) return bilingual_text("已达字符限制", "Character limit reached");
   return bilingual_text("接近字符限制", "Near the character limit");
 }

@@ -11,7 +11,12 @@ export function RecordSelfConsentNotice({ onCancel, onAccept }: { onCancel: () =
         )}
       </p>
       <ul className="mt-1.5 list-disc space-y-1 pl-4">
-        <li>{bilingual_text("只保存转写文字，不保存音频；文字只存在本机。", "Only the text is kept, never the audio, and it stays on this device.")}</li>
+        <li>
+          {bilingual_text(
+            "只保存转写文字，不保存音频；文字只存在本机。",
+            "Only the text is kept, never the audio, and it stays on this device.",
+          )}
+        </li>
         <li>
           {bilingual_text(
             "部分国家和地区录音需要各方同意（例如美国的部分州），请遵守当地法律和公司规定。",
@@ -26,10 +31,20 @@ export function RecordSelfConsentNotice({ onCancel, onAccept }: { onCancel: () =
         </li>
       </ul>
       <div className="mt-2 flex justify-end gap-2">
-        <button type="button" onClick={onCancel} data-testid="record-self-cancel" className="rounded-md px-2.5 py-1 text-neutral-300 hover:bg-fg/10">
+        <button
+          type="button"
+          onClick={onCancel}
+          data-testid="record-self-cancel"
+          className="rounded-md px-2.5 py-1 text-neutral-300 hover:bg-fg/10"
+        >
           {bilingual_text("取消", "Cancel")}
         </button>
-        <button type="button" onClick={onAccept} data-testid="record-self-accept" className="bg-main rounded-md bg-main px-2.5 py-1 text-main-fg hover:bg-main-hover">
+        <button
+          type="button"
+          onClick={onAccept}
+          data-testid="record-self-accept"
+          className="bg-main rounded-md bg-main px-2.5 py-1 text-main-fg hover:bg-main-hover"
+        >
           {bilingual_text("我已了解，开启", "Got it, turn on")}
         </button>
       </div>

@@ -132,7 +132,9 @@ describe("segments, turns and questions", () => {
     expect(h.inputs.answer).toHaveBeenCalledTimes(autoAsk ? 1 : 0);
     // A pending question is written at once; an answered one when listening stops at the latest.
     if (autoAsk) await h.controller.stopListening();
-    expect(h.deps.writeTurnMetrics).toHaveBeenCalledWith(expect.objectContaining({ turnId: 1, outcome: autoAsk ? "answered" : "not-asked" }));
+    expect(h.deps.writeTurnMetrics).toHaveBeenCalledWith(
+      expect.objectContaining({ turnId: 1, outcome: autoAsk ? "answered" : "not-asked" }),
+    );
   });
 
   it("self segments are transcribed strictly in the streak's language and never reach the detector", async () => {
@@ -169,7 +171,10 @@ describe("segments, turns and questions", () => {
   });
 
   it.each([
-    { restoring: false, error: "No transcription service is available yet: sign in to Zorv Cloud, or add a Groq key (free) under Settings → AI services" },
+    {
+      restoring: false,
+      error: "No transcription service is available yet: sign in to Zorv Cloud, or add a Groq key (free) under Settings → AI services",
+    },
     { restoring: true, error: "Still restoring your Zorv Cloud sign-in. Check your connection and try again shortly" },
   ])("without a key the segment fails with the sign-in text; restoring $restoring", async ({ restoring, error }) => {
     const h = await started({ whisperProvider: "openai" });
@@ -211,7 +216,14 @@ describe("upsertByTurn", () => {
     { name: "replaces in place", list: items(1, 2, 3), item: { turnId: 2, v: 1 }, limit: 5, ids: [1, 2, 3], v: [0, 1, 0] },
     { name: "appends a new turn", list: items(1, 2), item: { turnId: 3, v: 1 }, limit: 5, ids: [1, 2, 3], v: [0, 0, 1] },
     { name: "cuts to the limit", list: items(1, 2, 3), item: { turnId: 4, v: 1 }, limit: 3, ids: [2, 3, 4], v: [0, 0, 1] },
-    { name: "an old turn that fell off comes back at the end", list: items(2, 3, 4), item: { turnId: 1, v: 1 }, limit: 3, ids: [3, 4, 1], v: [0, 0, 1] },
+    {
+      name: "an old turn that fell off comes back at the end",
+      list: items(2, 3, 4),
+      item: { turnId: 1, v: 1 },
+      limit: 3,
+      ids: [3, 4, 1],
+      v: [0, 0, 1],
+    },
   ])("$name", ({ list, item, limit, ids, v }) => {
     const next = upsertByTurn(list, item, limit);
     expect(next.map((x) => x.turnId)).toEqual(ids);
@@ -449,7 +461,8 @@ describe("stop and dispose", () => {
     h.native.emit("audio:segment", segment("remote"));
     await flush();
     expect(h.controller.levels.get().level).toBe(0.4);
-    if (how === "stop with a failing stop_capture") h.native.handle("stop_capture", () => Promise.reject("poisoned lock: another task failed inside"));
+    if (how === "stop with a failing stop_capture")
+      h.native.handle("stop_capture", () => Promise.reject("poisoned lock: another task failed inside"));
     if (how === "dispose") h.controller.dispose();
     else await h.controller.stopListening();
     await flush();

@@ -23,13 +23,7 @@ export const QUESTIONS_KEPT = 50;
 export const QUESTION_LOG_KEPT = 500;
 const STREAM_ERROR_PREFIX = "音频流错误";
 
-export const AUDIO_EVENTS = [
-  "audio:speech_start",
-  "audio:speech_pause",
-  "audio:segment",
-  "audio:level",
-  "audio:error",
-] as const;
+export const AUDIO_EVENTS = ["audio:speech_start", "audio:speech_pause", "audio:segment", "audio:level", "audio:error"] as const;
 
 export const SILENT_LEVELS: AudioLevels = { level: 0, selfLevel: 0 };
 
@@ -105,11 +99,7 @@ export class LiveListeningController {
     const before = this.inputs.profile;
     this.inputs = inputs;
     const after = inputs.profile;
-    if (
-      before.resume !== after.resume ||
-      before.jobDescription !== after.jobDescription ||
-      before.projectNotes !== after.projectNotes
-    ) {
+    if (before.resume !== after.resume || before.jobDescription !== after.jobDescription || before.projectNotes !== after.projectNotes) {
       this.patch({ hotwords: hotwordsOf(after) });
     }
   }
@@ -328,9 +318,7 @@ export class LiveListeningController {
       for (const delay of RECONNECT_DELAYS_MS) {
         await this.wait(delay);
         if (!current()) return;
-        const candidates: CaptureOptions[] = this.selfCaptured
-          ? [{ remote: true, self: true }, { remote: true }]
-          : [{ remote: true }];
+        const candidates: CaptureOptions[] = this.selfCaptured ? [{ remote: true, self: true }, { remote: true }] : [{ remote: true }];
         for (const options of candidates) {
           try {
             // Null when this run ended meanwhile: the session then sends nothing more for it.

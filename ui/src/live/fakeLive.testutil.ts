@@ -58,7 +58,6 @@ export function makeHarness(inputOverrides: Partial<ListeningInputs> = {}) {
   return { native, deps, transcribe, inputs, controller, state: () => controller.state.get() };
 }
 
-
 let nextSeg = 1;
 export function segment(source: "remote" | "self", extra: Partial<{ segId: number; tsStart: number; tsEnd: number; wavB64: string }> = {}) {
   const now = Date.now();

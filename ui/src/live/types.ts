@@ -1,7 +1,15 @@
 import type { CaptureDeps, CaptureLog } from "../capture";
 import type { Conversation, QuestionLogEntry, TranscriptEntry } from "../history";
 import type { TurnMetrics } from "../metrics";
-import type { AnswerHooks, AnswerRequest, AnswerResult, ClassifierModel, ClassifyOptions, Classification, QuestionRecord } from "../pipeline";
+import type {
+  AnswerHooks,
+  AnswerRequest,
+  AnswerResult,
+  ClassifierModel,
+  ClassifyOptions,
+  Classification,
+  QuestionRecord,
+} from "../pipeline";
 import type { AppSettings, ProfileFields } from "../settings";
 import type { TranscribeOptions } from "../stt";
 import type { TurnSnapshot } from "../turns";

@@ -24,10 +24,7 @@ export function useLiveListening(inputs: ListeningInputs, makeDeps: () => LiveDe
   useEffect(() => {
     controller?.setInputs(inputs);
   });
-  const state = useSyncExternalStore(
-    controller ? controller.state.subscribe : noop,
-    controller ? controller.state.get : () => NOT_STARTED,
-  );
+  const state = useSyncExternalStore(controller ? controller.state.subscribe : noop, controller ? controller.state.get : () => NOT_STARTED);
   // The levels are not read here: only the meters subscribe to them.
   return { controller, state, levels: controller?.levels ?? NO_LEVELS };
 }

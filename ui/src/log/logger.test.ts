@@ -83,8 +83,16 @@ describe("redact", () => {
     ["five characters are cut", { password: "abcde" }, { password: "abcd****" }],
     ["a number under token stays", { token: 123456789 }, { token: 123456789 }],
     ["other keys stay", { name: "a long harmless value" }, { name: "a long harmless value" }],
-    ["an object under a secret key is walked", { token: { value: "x".repeat(10), kind: "bearer-long" } }, { token: { value: "x".repeat(10), kind: "bearer-long" } }],
-    ["JSON round trip drops what JSON cannot hold", { when: new Date(0), skip: undefined, fn: () => 1 }, { when: "1970-01-01T00:00:00.000Z" }],
+    [
+      "an object under a secret key is walked",
+      { token: { value: "x".repeat(10), kind: "bearer-long" } },
+      { token: { value: "x".repeat(10), kind: "bearer-long" } },
+    ],
+    [
+      "JSON round trip drops what JSON cannot hold",
+      { when: new Date(0), skip: undefined, fn: () => 1 },
+      { when: "1970-01-01T00:00:00.000Z" },
+    ],
     ["an Error becomes an empty object", new Error("x"), {}],
     ["a bare string is not a key", "long-secret-text", "long-secret-text"],
   ])("%s", (_name, input, expected) => {

@@ -43,7 +43,10 @@ describe("writeTurnMetrics", () => {
     expect(b.invoke).not.toHaveBeenCalled();
     expect(b.log.info).toHaveBeenCalledTimes(1);
 
-    const c = writer(true, vi.fn(async () => Promise.reject("Invalid date: x")));
+    const c = writer(
+      true,
+      vi.fn(async () => Promise.reject("Invalid date: x")),
+    );
     expect(() => c.write({ turnId: 1, text: "", t4: 0 })).not.toThrow();
     await vi.waitFor(() => expect(c.log.warn).toHaveBeenCalledWith("Failed to persist metrics", { error: "Invalid date: x" }));
   });

@@ -19,14 +19,7 @@ import { mockQuestionPrompt } from "./questionPrompt";
 import { buildMockRecord } from "./record";
 import { speakText, type SpeechHandle } from "./speech";
 import { quotaExhaustedText } from "./texts";
-import type {
-  MockDeps,
-  MockInputs,
-  MockInterviewConfig,
-  MockState,
-  ReferenceAnswer,
-  ReferenceHit,
-} from "./types";
+import type { MockDeps, MockInputs, MockInterviewConfig, MockState, ReferenceAnswer, ReferenceHit } from "./types";
 
 export const MOCK_AUDIO_EVENTS = ["audio:segment", "audio:level", "audio:error"] as const;
 /** Time for the last segment event to arrive after capture stopped. */

@@ -67,7 +67,8 @@ function lastUserText(request: ChatRequest): string {
   return /<question>([\s\S]*?)<\/question>/.exec(content)?.[1] ?? content;
 }
 
-export const questionsReply = (questions: string[]) => JSON.stringify({ questions: questions.map((question) => ({ question, kind: "other" })) });
+export const questionsReply = (questions: string[]) =>
+  JSON.stringify({ questions: questions.map((question) => ({ question, kind: "other" })) });
 
 export const config = (overrides: Partial<MockInterviewConfig> = {}): MockInterviewConfig => ({
   focus: "mixed",

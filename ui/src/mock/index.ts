@@ -7,7 +7,14 @@
 //   defaultMockConfig(whisperLanguage, isSpeechAvailable()), defaultMockLanguage(whisperLanguage)
 //   Pure parts: questionBank, mockQuestionPrompt, parseMockQuestions, fallbackQuestions,
 //       buildMockRecord, speakText, readingTimeoutMs.
-export { MockInterviewController, initialMockState, MOCK_AUDIO_EVENTS, ANSWER_LEAD_MS, LAST_SEGMENT_WAIT_MS, SETTLE_LIMIT_MS } from "./controller";
+export {
+  MockInterviewController,
+  initialMockState,
+  MOCK_AUDIO_EVENTS,
+  ANSWER_LEAD_MS,
+  LAST_SEGMENT_WAIT_MS,
+  SETTLE_LIMIT_MS,
+} from "./controller";
 export { defaultMockDeps } from "./defaultDeps";
 export { useMockInterview, mockView, answerTurnsOf, type MockInterview } from "./useMockInterview";
 export { defaultMockConfig, defaultMockLanguage } from "./config";
@@ -17,7 +24,15 @@ export { parseMockQuestions } from "./parseQuestions";
 export { generateMockQuestions, GENERATION_MAX_TOKENS } from "./generateQuestions";
 export { FALLBACK_QUESTIONS, fallbackQuestions } from "./fallbackQuestions";
 export { buildMockRecord } from "./record";
-export { speakText, readingTimeoutMs, type SpeechEngine, type SpeechHandle, type SpeechTimers, type SpeechVoice, type Utterance } from "./speech";
+export {
+  speakText,
+  readingTimeoutMs,
+  type SpeechEngine,
+  type SpeechHandle,
+  type SpeechTimers,
+  type SpeechVoice,
+  type Utterance,
+} from "./speech";
 export { browserSpeechEngine, isSpeechAvailable } from "./browserSpeech";
 export { quotaExhaustedText, referenceFailedText } from "./texts";
 export type {

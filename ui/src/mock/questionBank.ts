@@ -3,11 +3,7 @@ import type { KnowledgeBase } from "../knowledge";
 export const BANK_SIZE = 12;
 
 /** Up to 12 questions of the enabled libraries in random order, for the interviewer to draw on. */
-export function questionBank(
-  knowledgeBaseIds: readonly string[],
-  libraries: readonly KnowledgeBase[],
-  random: () => number,
-): string[] {
+export function questionBank(knowledgeBaseIds: readonly string[], libraries: readonly KnowledgeBase[], random: () => number): string[] {
   if (knowledgeBaseIds.length === 0) return [];
   const bank = libraries
     .filter((library) => knowledgeBaseIds.includes(library.id))

@@ -30,8 +30,16 @@ describe("parseMockQuestions", () => {
 
 describe("questionBank", () => {
   const libs = [
-    library("a", "A", [["  Q1 ", ""], ["   ", ""], ["Q2", ""]]),
-    library("b", "B", Array.from({ length: 12 }, (_, i) => [`B${i}`, ""] as [string, string])),
+    library("a", "A", [
+      ["  Q1 ", ""],
+      ["   ", ""],
+      ["Q2", ""],
+    ]),
+    library(
+      "b",
+      "B",
+      Array.from({ length: 12 }, (_, i) => [`B${i}`, ""] as [string, string]),
+    ),
     library("c", "Off", [["never", ""]]),
   ];
 
@@ -48,7 +56,14 @@ describe("questionBank", () => {
 
   it("shuffles Fisher–Yates from the last position down, swapping with random 0..i", () => {
     // random 0 always swaps position i with 0: [a,b,c,d] -> [b,c,d,a]
-    const one = [library("x", "X", [["a1", ""], ["b1", ""], ["c1", ""], ["d1", ""]])];
+    const one = [
+      library("x", "X", [
+        ["a1", ""],
+        ["b1", ""],
+        ["c1", ""],
+        ["d1", ""],
+      ]),
+    ];
     expect(questionBank(["x"], one, () => 0)).toEqual(["b1", "c1", "d1", "a1"]);
     // random just below 1 swaps each position with itself
     expect(questionBank(["x"], one, () => 0.999)).toEqual(["a1", "b1", "c1", "d1"]);

@@ -46,7 +46,7 @@ describe("buildMockRecord", () => {
     expect(record.questionLog).toHaveLength(1);
   });
 
-  it("without questions is titled \"Mock interview\" and dated now", () => {
+  it('without questions is titled "Mock interview" and dated now', () => {
     expect(buildMockRecord([], [], 7000, [])).toMatchObject({ id: "mock-7000", title: "Mock interview", createdAt: 7000, messages: [] });
   });
 });

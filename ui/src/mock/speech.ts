@@ -42,12 +42,7 @@ export function readingTimeoutMs(text: string, language: MockLanguage): number {
   return Math.min(SPEECH_TIMEOUT_CAP_MS, 2000 + Array.from(text).length * perChar);
 }
 
-export function speakText(
-  engine: SpeechEngine | null,
-  timers: SpeechTimers,
-  text: string,
-  language: MockLanguage,
-): SpeechHandle {
+export function speakText(engine: SpeechEngine | null, timers: SpeechTimers, text: string, language: MockLanguage): SpeechHandle {
   if (!engine) return { done: Promise.resolve(), cancel: () => {} };
 
   let finish!: () => void;

@@ -140,7 +140,12 @@ export function MockRunning({ mock, librariesEnabled, speechAvailable }: MockRun
           {isLast ? bilingual_text("结束并评分", "Finish & score") : bilingual_text("下一题", "Next")}
         </button>
         {answering && !isLast && (
-          <button type="button" data-testid="mock-finish" onClick={mock.finish} className="text-xs text-accent-soft hover:text-accent-softer">
+          <button
+            type="button"
+            data-testid="mock-finish"
+            onClick={mock.finish}
+            className="text-xs text-accent-soft hover:text-accent-softer"
+          >
             {bilingual_text("提前结束并评分", "Finish now & score")}
           </button>
         )}

@@ -1,7 +1,14 @@
 import { useState } from "react";
 import { bilingual_text, useUiLanguage } from "../i18n";
 import { ToggleSwitch } from "../listeningControls";
-import { defaultMockConfig, type MockCount, type MockFocus, type MockInterview, type MockInterviewConfig, type MockLanguage } from "../mock";
+import {
+  defaultMockConfig,
+  type MockCount,
+  type MockFocus,
+  type MockInterview,
+  type MockInterviewConfig,
+  type MockLanguage,
+} from "../mock";
 import { ChoiceGroup } from "./ChoiceGroup";
 
 export interface MockSetupProps {
@@ -32,7 +39,15 @@ function referenceExplanation(names: string[]): string {
 }
 
 /** The practice settings; the only state the screen owns is the config being edited. */
-export function MockSetup({ mock, defaultLanguage, hasProfile, knowledgeBaseNames, speechAvailable, onOpenSettings, onClose }: MockSetupProps) {
+export function MockSetup({
+  mock,
+  defaultLanguage,
+  hasProfile,
+  knowledgeBaseNames,
+  speechAvailable,
+  onOpenSettings,
+  onClose,
+}: MockSetupProps) {
   useUiLanguage();
   const [config, setConfig] = useState<MockInterviewConfig>(() => defaultMockConfig(defaultLanguage, speechAvailable));
   const update = (patch: Partial<MockInterviewConfig>) => setConfig((current) => ({ ...current, ...patch }));

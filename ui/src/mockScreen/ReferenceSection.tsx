@@ -36,12 +36,7 @@ export function ReferenceSection({ reference, question, questionIndex, libraries
       <p data-testid="mock-reference-source" className="text-xs text-neutral-500">
         {sourceLine(reference, librariesEnabled)}
       </p>
-      <button
-        type="button"
-        aria-expanded={open}
-        onClick={onToggle}
-        className="text-xs text-accent-soft hover:text-accent-softer"
-      >
+      <button type="button" aria-expanded={open} onClick={onToggle} className="text-xs text-accent-soft hover:text-accent-softer">
         {open ? bilingual_text("收起参考答案", "Hide reference answer") : bilingual_text("显示参考答案", "Show reference answer")}
       </button>
       {open &&

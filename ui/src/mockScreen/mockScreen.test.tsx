@@ -57,7 +57,13 @@ describe("setup screen", () => {
     expect(speak.getAttribute("aria-checked")).toBe(String(speechAvailable));
     expect(speak.disabled).toBe(!speechAvailable);
     click(button("Start practice"));
-    expect(mock.start).toHaveBeenCalledWith({ focus: "mixed", count: 5, language: defaultLanguage, speak: speechAvailable, reference: true });
+    expect(mock.start).toHaveBeenCalledWith({
+      focus: "mixed",
+      count: 5,
+      language: defaultLanguage,
+      speak: speechAvailable,
+      reference: true,
+    });
   });
 
   it("starts with the choices made", () => {
@@ -98,13 +104,13 @@ describe("setup screen", () => {
     {
       lang: "zh" as const,
       names: ["后端", "系统设计"],
-      expected: "每题用实时面试同样的方式生成答案，依据：后端、系统设计。问答库没覆盖的题由 AI 按简历和 JD 发挥。答完可以展开对照，提前看答案是否合适。",
+      expected:
+        "每题用实时面试同样的方式生成答案，依据：后端、系统设计。问答库没覆盖的题由 AI 按简历和 JD 发挥。答完可以展开对照，提前看答案是否合适。",
     },
     {
       lang: "en" as const,
       names: [],
-      expected:
-        "No answer library is on for this profile, so answers use only your resume and JD. Turn one on in Settings > Job profile.",
+      expected: "No answer library is on for this profile, so answers use only your resume and JD. Turn one on in Settings > Job profile.",
     },
   ])("explains reference answers ($lang, $names.length libraries)", ({ lang, names, expected }) => {
     setUiLanguage(lang);

@@ -23,10 +23,7 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
 export type UnlistenFn = () => void;
 
 /** Listens to a native event; the promise resolves with the function that stops listening. */
-export async function listen<T = unknown>(
-  event: string,
-  handler: (e: NativeEvent<T>) => void,
-): Promise<UnlistenFn> {
+export async function listen<T = unknown>(event: string, handler: (e: NativeEvent<T>) => void): Promise<UnlistenFn> {
   const b = bridge();
   if (!b) return () => {};
   return b.listen(event, handler as (e: NativeEvent) => void);

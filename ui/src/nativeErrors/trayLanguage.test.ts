@@ -22,9 +22,7 @@ describe("updateTrayLanguage", () => {
 
   it("does nothing and logs nothing outside the shell", async () => {
     native.isInShell.mockReturnValue(false);
-    const consoleSpies = (["debug", "info", "warn", "error"] as const).map((m) =>
-      vi.spyOn(console, m).mockImplementation(() => {}),
-    );
+    const consoleSpies = (["debug", "info", "warn", "error"] as const).map((m) => vi.spyOn(console, m).mockImplementation(() => {}));
     await updateTrayLanguage("zh");
     expect(native.invoke).not.toHaveBeenCalled();
     for (const spy of consoleSpies) expect(spy).not.toHaveBeenCalled();

@@ -155,7 +155,5 @@ it("feeds the channel after every render, first as a full sync at SUBSCRIBED", (
 
   view.render(<App state={{ listening: true }} answers={[{ ...answer, answer: "a", done: true }]} />);
   act(() => vi.advanceTimersByTime(150));
-  expect(channel.sent.slice(1)).toEqual([
-    { event: "answer", payload: { v: 1, ...answer, answer: "a", done: true } },
-  ]);
+  expect(channel.sent.slice(1)).toEqual([{ event: "answer", payload: { v: 1, ...answer, answer: "a", done: true } }]);
 });

@@ -77,17 +77,26 @@ describe("ScreenLinkChannel", () => {
       { id: "b2", role: "assistant", content: "partial" },
     ];
     const state = { listening: true, profile: "Alex", discreet: false };
-    channel.update(state, buildPhoneAnswers(messages, true, () => ({ source: "ai" })));
+    channel.update(
+      state,
+      buildPhoneAnswers(messages, true, () => ({ source: "ai" })),
+    );
     fake.status("SUBSCRIBED");
     fake.sent.length = 0;
 
-    channel.update(state, buildPhoneAnswers(messages, false, () => ({ source: "ai" })));
+    channel.update(
+      state,
+      buildPhoneAnswers(messages, false, () => ({ source: "ai" })),
+    );
     vi.advanceTimersByTime(150);
     expect(fake.sent).toEqual([
       { event: "answer", payload: { v: 1, id: "u2", index: 2, question: "q2", answer: "partial", done: true, source: "ai" } },
     ]);
 
-    channel.update({ ...state, listening: false }, buildPhoneAnswers(messages, false, () => ({ source: "ai" })));
+    channel.update(
+      { ...state, listening: false },
+      buildPhoneAnswers(messages, false, () => ({ source: "ai" })),
+    );
     vi.advanceTimersByTime(150);
     expect(fake.sent.slice(1)).toEqual([{ event: "state", payload: { v: 1, listening: false, profile: "Alex", discreet: false } }]);
   });

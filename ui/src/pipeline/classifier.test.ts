@@ -85,8 +85,14 @@ describe("classifyUtterance", () => {
 describe("pickClassifierModel", () => {
   const settings = { provider: "deepseek" as const, model: "deepseek-chat" };
   it.each([
-    [{ groq: "g", zorv: "t", deepseek: "d" }, { provider: "groq", model: "qwen/qwen3.8-27b", apiKey: "g" }],
-    [{ zorv: "t", deepseek: "d" }, { provider: "zorv", model: "zorv-classifier", apiKey: "t" }],
+    [
+      { groq: "g", zorv: "t", deepseek: "d" },
+      { provider: "groq", model: "qwen/qwen3.8-27b", apiKey: "g" },
+    ],
+    [
+      { zorv: "t", deepseek: "d" },
+      { provider: "zorv", model: "zorv-classifier", apiKey: "t" },
+    ],
     [{ deepseek: "d" }, { provider: "deepseek", model: "deepseek-chat", apiKey: "d" }],
     [{}, undefined],
   ])("with keys %j", (keys: Record<string, string>, choice) => {

@@ -26,9 +26,7 @@ const defaultDeps = (): ClassifierDeps => ({ streamChat: realStreamChat, log: ne
 
 /** The user message: the recent questions for context, then the utterance. */
 export function classifierUserMessage(text: string, recentQuestions: readonly string[], scenario: string): string {
-  const recent = recentQuestions.length
-    ? "最近的问题：\n" + recentQuestions.map((q, i) => `${i + 1}. ${q}`).join("\n") + "\n\n"
-    : "";
+  const recent = recentQuestions.length ? "最近的问题：\n" + recentQuestions.map((q, i) => `${i + 1}. ${q}`).join("\n") + "\n\n" : "";
   return `${recent}${classifierSpeaker(scenario)}刚说：<utterance>${text}</utterance>`;
 }
 

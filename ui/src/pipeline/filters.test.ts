@@ -50,7 +50,10 @@ describe("classifier output parsing", () => {
     ['{"is_question": true, "type": "chitchat", "question": "hi"}', { isQuestion: false, type: "chitchat", question: "hi", source: "llm" }],
     ['{"is_question": true, "type": "objection"}', { isQuestion: true, type: "technical", question: text, source: "llm" }],
     ['{"is_question": false, "type": "complaint", "question": ""}', { isQuestion: false, type: "chitchat", question: text, source: "llm" }],
-    ['{"is_question": true, "type": "technical", "question": "什么是 CAP 定理？"}', { isQuestion: true, type: "technical", question: text, source: "llm" }],
+    [
+      '{"is_question": true, "type": "technical", "question": "什么是 CAP 定理？"}',
+      { isQuestion: true, type: "technical", question: text, source: "llm" },
+    ],
   ])("%s", (raw, verdict) => expect(parseClassification(raw, text)).toEqual(verdict));
 
   it("keeps a Chinese rewrite of a Chinese text", () => {

@@ -24,11 +24,4 @@ export { parseClassification, fallbackVerdict, type Classification, type Questio
 export { prefilter, type PrefilterReason } from "./prefilter";
 export { questionSignal, type QuestionSignal } from "./questionSignal";
 export { textDiffers } from "./textDiffers";
-export type {
-  AnswerHooks,
-  AnswerRequest,
-  AnswerResult,
-  PipelineDeps,
-  QuestionRecord,
-  QuestionStatus,
-} from "./types";
+export type { AnswerHooks, AnswerRequest, AnswerResult, PipelineDeps, QuestionRecord, QuestionStatus } from "./types";

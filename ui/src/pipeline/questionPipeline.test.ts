@@ -87,10 +87,28 @@ describe("QuestionPipeline outcomes", () => {
   });
 
   it.each([
-    ["a strong signal is answered with its sentence", "OK. So my next question is how you scaled the service", chitchat, "answered", "So my next question is how you scaled the service"],
+    [
+      "a strong signal is answered with its sentence",
+      "OK. So my next question is how you scaled the service",
+      chitchat,
+      "answered",
+      "So my next question is how you scaled the service",
+    ],
     ["a weak signal with chitchat is ignored", "Is it done yet?", chitchat, "ignored", undefined],
-    ["a weak signal with a technical type is answered", "Is it done yet?", { isQuestion: false, type: "technical" as const }, "answered", "Is it done yet?"],
-    ["noise is never rescued by a signal", "So my next question is how you scaled it", { isQuestion: false, type: "noise" as const }, "ignored", undefined],
+    [
+      "a weak signal with a technical type is answered",
+      "Is it done yet?",
+      { isQuestion: false, type: "technical" as const },
+      "answered",
+      "Is it done yet?",
+    ],
+    [
+      "noise is never rescued by a signal",
+      "So my next question is how you scaled it",
+      { isQuestion: false, type: "noise" as const },
+      "ignored",
+      undefined,
+    ],
   ])("%s", async (_name, text, verdict, status, question) => {
     const h = harness({ verdicts: { [text]: verdict } });
     await h.commit(1, text);
@@ -104,7 +122,7 @@ describe("QuestionPipeline outcomes", () => {
   });
 
   it("a manual commit of small talk is classified and answered", async () => {
-    const h = harness({ verdicts: { "好的": chitchat } });
+    const h = harness({ verdicts: { 好的: chitchat } });
     await h.commit(1, "好的", { reason: "manual" });
     expect(h.deps.classify).toHaveBeenCalledTimes(1);
     expect(h.answers[0].question).toBe("好的");
@@ -181,9 +199,7 @@ describe("reopening", () => {
   it("a turn reopened while its answer is still being shown stays merged and the answer is withdrawn", async () => {
     const h = harness({ verdicts: { "为什么选 Redis？": {} } });
     let shown: (result: AnswerResult) => void = () => {};
-    h.deps.answer.mockImplementationOnce(
-      () => new Promise<AnswerResult>((resolve) => (shown = resolve)) as unknown as AnswerResult,
-    );
+    h.deps.answer.mockImplementationOnce(() => new Promise<AnswerResult>((resolve) => (shown = resolve)) as unknown as AnswerResult);
     const done = h.commit(1, "为什么选 Redis？");
     await h.flush();
     expect(h.deps.answer).toHaveBeenCalledTimes(1);

@@ -4,7 +4,12 @@
 const latinTokens = (s: string) => (s.toLowerCase().match(/[a-z][a-z0-9+#.]*/g) ?? []).sort();
 
 const squeeze = (s: string) =>
-  Array.from(s.toLowerCase().replace(/请|一下|麻烦|你能|能否/g, "").replace(/[\s\p{P}]/gu, ""));
+  Array.from(
+    s
+      .toLowerCase()
+      .replace(/请|一下|麻烦|你能|能否/g, "")
+      .replace(/[\s\p{P}]/gu, ""),
+  );
 
 function editDistance(a: string[], b: string[]): number {
   let prev = Array.from({ length: b.length + 1 }, (_, j) => j);

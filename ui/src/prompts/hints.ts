@@ -2,7 +2,7 @@ import { remoteString } from "../remoteConfig/remoteConfig";
 import type { LiveScenarioId } from "./scenarios";
 
 export const INTERVIEW_ENGLISH_HINT =
-  "Answer in English only. Write placeholders and notes in English too (e.g. [project name], and the sample-experience line \"(Sample experience - replace with your own.)\"). " +
+  'Answer in English only. Write placeholders and notes in English too (e.g. [project name], and the sample-experience line "(Sample experience - replace with your own.)"). ' +
   "Keep it plain and spoken, about 60-100 words. Never just one sentence: after the bold line, add 2-4 more sentences with a concrete detail. " +
   "Keep sentences to about 15 words or fewer, mostly starting with 'I' or 'we'. Use everyday words and contractions. " +
   "Don't use fillers like 'Honestly,', 'Yeah, so,', 'actually' or 'you know', and no empty wrap-up. " +
@@ -24,15 +24,7 @@ export function languageBlock(mode: LiveScenarioId): string {
   return "[LANGUAGE]\n" + (mode === "interview" ? INTERVIEW_LANGUAGE_LINE : englishHint(mode));
 }
 
-export type QuestionCategory =
-  | "intro"
-  | "askBack"
-  | "salary"
-  | "behavioral"
-  | "selfAssess"
-  | "motivation"
-  | "technical"
-  | "general";
+export type QuestionCategory = "intro" | "askBack" | "salary" | "behavioral" | "selfAssess" | "motivation" | "technical" | "general";
 
 type Matcher = string | RegExp;
 
@@ -42,50 +34,134 @@ const CATEGORY_MATCHERS: [QuestionCategory, Matcher[]][] = [
   [
     "intro",
     [
-      "tell me about yourself", "introduce yourself", "description of yourself",
-      "walk me through your resume", "walk me through your background", "walk me through your cv",
-      "自我介绍", "介绍一下你自己", "介绍下自己", "介绍下你自己",
+      "tell me about yourself",
+      "introduce yourself",
+      "description of yourself",
+      "walk me through your resume",
+      "walk me through your background",
+      "walk me through your cv",
+      "自我介绍",
+      "介绍一下你自己",
+      "介绍下自己",
+      "介绍下你自己",
     ],
   ],
   [
     "askBack",
     [
-      "question for me", "question for us", "questions for me", "questions for us", "any questions",
+      "question for me",
+      "question for us",
+      "questions for me",
+      "questions for us",
+      "any questions",
       /anything(?: you'd| you)?(?: like to| want to)? ask/,
-      "有什么问", "有什么想问", "有什么要问", "想问我们", "想问我",
+      "有什么问",
+      "有什么想问",
+      "有什么要问",
+      "想问我们",
+      "想问我",
     ],
   ],
   ["salary", ["salary", "compensation", "pay expectation", "薪资", "薪水", "期望薪", "待遇", "工资"]],
   [
     "behavioral",
     [
-      "tell me about a time", "give an example", "give me an example", "an example of", "describe a time",
-      "describe a situation", "a time when", "have you ever had", "have you ever dealt", "have you ever faced",
-      "have you ever handled", "讲一个", "举个例子", "举一个例子", "经历", "遇到过",
+      "tell me about a time",
+      "give an example",
+      "give me an example",
+      "an example of",
+      "describe a time",
+      "describe a situation",
+      "a time when",
+      "have you ever had",
+      "have you ever dealt",
+      "have you ever faced",
+      "have you ever handled",
+      "讲一个",
+      "举个例子",
+      "举一个例子",
+      "经历",
+      "遇到过",
     ],
   ],
   [
     "selfAssess",
     [
-      "strength", "weakness", "improvement area", "find difficult", "biggest challenge", "biggest mistake",
-      "优点", "缺点", "优势", "不足", "短板", "难点",
+      "strength",
+      "weakness",
+      "improvement area",
+      "find difficult",
+      "biggest challenge",
+      "biggest mistake",
+      "优点",
+      "缺点",
+      "优势",
+      "不足",
+      "短板",
+      "难点",
     ],
   ],
   [
     "motivation",
     [
-      /\bwhy\b/, "ideal manager", "ideal boss", "ideal job", "ideal team", "ideal role", "important to you",
-      "motivat", "career goal", "career plan", "five years", "5 years", "what do you value", "what do you like",
-      "what do you enjoy", "your boss", "your manager", "frustrat", "work style", "prefer", "hire you",
-      "为什么", "离职", "理想", "看重", "规划", "动力", "上级", "领导", "喜欢",
+      /\bwhy\b/,
+      "ideal manager",
+      "ideal boss",
+      "ideal job",
+      "ideal team",
+      "ideal role",
+      "important to you",
+      "motivat",
+      "career goal",
+      "career plan",
+      "five years",
+      "5 years",
+      "what do you value",
+      "what do you like",
+      "what do you enjoy",
+      "your boss",
+      "your manager",
+      "frustrat",
+      "work style",
+      "prefer",
+      "hire you",
+      "为什么",
+      "离职",
+      "理想",
+      "看重",
+      "规划",
+      "动力",
+      "上级",
+      "领导",
+      "喜欢",
     ],
   ],
   [
     "technical",
     [
-      "how does", "how do", "how did", "how would", "how to", "test", "what is", "what's the difference",
-      "difference between", "explain", "design", "implement", "debug", "optimise", "optimize",
-      "原理", "区别", "怎么实现", "如何", "设计", "解释", "是什么", "优化",
+      "how does",
+      "how do",
+      "how did",
+      "how would",
+      "how to",
+      "test",
+      "what is",
+      "what's the difference",
+      "difference between",
+      "explain",
+      "design",
+      "implement",
+      "debug",
+      "optimise",
+      "optimize",
+      "原理",
+      "区别",
+      "怎么实现",
+      "如何",
+      "设计",
+      "解释",
+      "是什么",
+      "优化",
     ],
   ],
 ];
@@ -113,7 +189,7 @@ const FORMAT_HINTS: Record<QuestionCategory, { zh: string; en: string }> = {
   },
   behavioral: {
     zh: '本题格式：讲一个故事。先用加粗的一句话概括，再用第一人称把 STAR 的经过写成一段连贯的话（最多两段），不要列要点，最后说出你的收获。只用档案或知识库里写到的经历；没有合适的经历时，不要编造事件、人物、对话或数字，用 [项目]、[结果] 这样的占位符，并在最后单独一行写"（示例经历，换成你的真实经历）"。',
-    en: "Format for this one: tell a story. A bold one-sentence summary, then the STAR story as one connected first-person paragraph (two at most), no bullet list, ending with what you took away. Only use experiences written in the profile or knowledge; if none fits, don't invent events, people, conversations or numbers: use placeholders like [project] and [result], and add a separate last line \"(Sample experience - replace with your own.)\"",
+    en: 'Format for this one: tell a story. A bold one-sentence summary, then the STAR story as one connected first-person paragraph (two at most), no bullet list, ending with what you took away. Only use experiences written in the profile or knowledge; if none fits, don\'t invent events, people, conversations or numbers: use placeholders like [project] and [result], and add a separate last line "(Sample experience - replace with your own.)"',
   },
   selfAssess: {
     zh: "本题格式：第一句加粗，然后一个短段落（2～4 句），带一个档案里的具体例子。不要列要点。只用档案或知识库里写到的例子，不要编造。",
@@ -152,7 +228,7 @@ export function openingVariant(earlierQuestions: number, english: boolean): stri
 
 const PREPARED_HINT = {
   zh: '本题有准备好的回答（[KNOWLEDGE] 里 prepared="true" 的条目）：用它的内容、措辞、故事和数字，但要说成一段连贯的口语，不要列要点，用自然的连接词串起来；第一句要用问题里的关键词接住问题（条目一开头就是细节时，补上这几个词）；不合适的部分去掉；不要加条目里没有的细节、例子或数字，也绝不把不同的故事混在一起。',
-  en: 'There is a prepared answer for this one (the entry with prepared="true" in [KNOWLEDGE]): use its content, wording, stories and numbers, but say it as one connected spoken paragraph, not a bullet list, with natural connectors. The first line must pick up the question with its key words (add those few words when the entry starts with details). Drop what doesn\'t fit. Don\'t add details, examples or numbers that aren\'t in it, and never mix different stories.',
+  en: "There is a prepared answer for this one (the entry with prepared=\"true\" in [KNOWLEDGE]): use its content, wording, stories and numbers, but say it as one connected spoken paragraph, not a bullet list, with natural connectors. The first line must pick up the question with its key words (add those few words when the entry starts with details). Drop what doesn't fit. Don't add details, examples or numbers that aren't in it, and never mix different stories.",
 };
 
 const FIRST_LINE_RULE = {

@@ -55,7 +55,11 @@ describe("classifier prompts", () => {
     expect(lines.slice(3, 5)).toEqual(["", "判断规则："]);
     expect(lines.filter((l) => l.startsWith("- "))).toHaveLength(7);
     expect(lines.at(-1)).toBe("- language：原话是英文时为 en，否则为 zh。");
-    expect(scenarioClassifierPrompt("customer-service").split("\n").filter((l) => l.startsWith("- "))).toHaveLength(6);
+    expect(
+      scenarioClassifierPrompt("customer-service")
+        .split("\n")
+        .filter((l) => l.startsWith("- ")),
+    ).toHaveLength(6);
   });
 
   it("uses the remote interview prompt only when it holds text", async () => {
@@ -84,9 +88,25 @@ describe("scenarios", () => {
     expect(languageBlock("meeting")).toBe(
       "[LANGUAGE]\nThe other party is speaking English. Reply only in English, in the same format: a bold first line you can say out loud, then 2-4 bullet points. Do not use any Chinese.",
     );
-    expect(answerPromptParts("interview").persona.split("\n")[1].startsWith("你是候选人的实时答题助手。候选人正在面试，会扫一眼你的输出然后用自己的话说出来。")).toBe(true);
-    expect(answerPromptParts("meeting").rules.split("\n").filter((l) => /^\d+\. /.test(l))).toHaveLength(8);
-    expect(answerPromptParts("customer-service").rules.split("\n").filter((l) => /^\d+\. /.test(l))).toHaveLength(7);
-    expect(answerPromptParts("interview").rules.split("\n").filter((l) => /^\d+\. /.test(l))).toHaveLength(10);
+    expect(
+      answerPromptParts("interview")
+        .persona.split("\n")[1]
+        .startsWith("你是候选人的实时答题助手。候选人正在面试，会扫一眼你的输出然后用自己的话说出来。"),
+    ).toBe(true);
+    expect(
+      answerPromptParts("meeting")
+        .rules.split("\n")
+        .filter((l) => /^\d+\. /.test(l)),
+    ).toHaveLength(8);
+    expect(
+      answerPromptParts("customer-service")
+        .rules.split("\n")
+        .filter((l) => /^\d+\. /.test(l)),
+    ).toHaveLength(7);
+    expect(
+      answerPromptParts("interview")
+        .rules.split("\n")
+        .filter((l) => /^\d+\. /.test(l)),
+    ).toHaveLength(10);
   });
 });

@@ -16,12 +16,7 @@ export class StallError extends Error {
 /** The service answered 429 and waiting it out was not possible. */
 export class BusyError extends Error {
   constructor() {
-    super(
-      bilingual_text(
-        "服务繁忙（请求过于频繁），请稍后再试",
-        "The service is busy (too many requests). Please try again later",
-      ),
-    );
+    super(bilingual_text("服务繁忙（请求过于频繁），请稍后再试", "The service is busy (too many requests). Please try again later"));
     this.name = "BusyError";
   }
 }
@@ -56,10 +51,7 @@ function errorDetail(body: string): { detail: string; parsed: unknown } {
  * Turns a failed response into the error the user sees. `label` is the service's label pair;
  * the texts are plain strings, never markup.
  */
-export async function providerStatusError(
-  response: Response,
-  label: { zh: string; en: string },
-): Promise<Error> {
+export async function providerStatusError(response: Response, label: { zh: string; en: string }): Promise<Error> {
   let body = "";
   try {
     body = await response.text();
@@ -85,10 +77,7 @@ export async function providerStatusError(
   if (status === 401) {
     const gap = zh.endsWith("）") ? "" : " ";
     return new Error(
-      bilingual_text(
-        `${zh}${gap}的 API Key 无效或已过期，请在设置中检查`,
-        `The ${en} API key is invalid or expired. Check it in Settings`,
-      ),
+      bilingual_text(`${zh}${gap}的 API Key 无效或已过期，请在设置中检查`, `The ${en} API key is invalid or expired. Check it in Settings`),
     );
   }
   if (status === 403) {
@@ -101,16 +90,11 @@ export async function providerStatusError(
   }
   if (status === 404) {
     return new Error(
-      bilingual_text(
-        `${zh} 找不到该模型或接口（404）：${detail}`,
-        `${en} couldn’t find the model or endpoint (404): ${detail}`,
-      ),
+      bilingual_text(`${zh} 找不到该模型或接口（404）：${detail}`, `${en} couldn’t find the model or endpoint (404): ${detail}`),
     );
   }
   if (status >= 500) {
-    return new Error(
-      bilingual_text(`${zh} 服务器错误（${status}），请稍后重试`, `${en} server error (${status}). Please try again later`),
-    );
+    return new Error(bilingual_text(`${zh} 服务器错误（${status}），请稍后重试`, `${en} server error (${status}). Please try again later`));
   }
   return new Error(bilingual_text(`${zh} 请求失败（${status}）：${detail}`, `${en} request failed (${status}): ${detail}`));
 }

@@ -24,7 +24,10 @@ function script(...answers: (Response | Error)[]) {
 }
 
 async function settle<T>(promise: Promise<T>, ms: number): Promise<{ value?: T; error?: unknown }> {
-  const outcome = promise.then((value) => ({ value }), (error) => ({ error }));
+  const outcome = promise.then(
+    (value) => ({ value }),
+    (error) => ({ error }),
+  );
   await vi.advanceTimersByTimeAsync(ms);
   return outcome;
 }
@@ -83,7 +86,10 @@ describe("fetchWithRetry", () => {
 });
 
 describe("model choice helpers", () => {
-  const having = (...names: string[]) => (name: string) => names.includes(name);
+  const having =
+    (...names: string[]) =>
+    (name: string) =>
+      names.includes(name);
 
   it.each([
     ["openai", ["openai", "groq"], "openai"],

@@ -44,11 +44,7 @@ async function send(request: () => Promise<Response>, signal: AbortSignal | unde
  * when the service asks for a short wait, and in cloud mode one retry of a network failure or
  * a server error (our own backend restarts and fails over; third-party services get no retry).
  */
-export async function fetchWithRetry(
-  request: () => Promise<Response>,
-  signal: AbortSignal | undefined,
-  cloud: boolean,
-): Promise<Response> {
+export async function fetchWithRetry(request: () => Promise<Response>, signal: AbortSignal | undefined, cloud: boolean): Promise<Response> {
   let response: Response;
   try {
     response = await send(request, signal);

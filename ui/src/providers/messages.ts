@@ -27,8 +27,7 @@ export function hasImage(content: MessageContent): boolean {
   return typeof content !== "string" && content.some((p) => p.type === "image_url");
 }
 
-const asParts = (content: MessageContent): ContentPart[] =>
-  typeof content === "string" ? [{ type: "text", text: content }] : content;
+const asParts = (content: MessageContent): ContentPart[] => (typeof content === "string" ? [{ type: "text", text: content }] : content);
 
 /**
  * One leading system message, then the rest with blanks dropped and neighbours of the same

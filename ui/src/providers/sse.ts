@@ -8,11 +8,7 @@ const log = new Logger("LLM");
  * Yields the payloads of the "data:" lines of a server-sent event stream as they arrive.
  * Only the current incomplete line is held back.
  */
-export async function* readSseData(
-  response: Response,
-  signal: AbortSignal | undefined,
-  onRead: () => void,
-): AsyncGenerator<string> {
+export async function* readSseData(response: Response, signal: AbortSignal | undefined, onRead: () => void): AsyncGenerator<string> {
   const reader = response.body?.getReader();
   if (!reader) {
     throw new Error(bilingual_text("无法读取响应流", "Couldn’t read the response stream"));

@@ -59,7 +59,14 @@ describe("OpenAI-style stream", () => {
     const bytes = Buffer.from(openAiEvent("你好，") + ": keep-alive\nevent: message\n" + openAiEvent("world"));
     const inChar = bytes.indexOf(Buffer.from("好")) + 1;
     server.queue({
-      chunks: [bytes.subarray(0, inChar), bytes.subarray(inChar, inChar + 40), bytes.subarray(inChar + 40), "data: {oops\n\n", OPENAI_DONE, openAiEvent("after done")],
+      chunks: [
+        bytes.subarray(0, inChar),
+        bytes.subarray(inChar, inChar + 40),
+        bytes.subarray(inChar + 40),
+        "data: {oops\n\n",
+        OPENAI_DONE,
+        openAiEvent("after done"),
+      ],
       delayMs: 15,
     });
     const { pieces, finish, finishCalls } = await run({});
@@ -131,7 +138,13 @@ describe("Gemini stream", () => {
       maxTokens: 50,
       messages: [
         { role: "system", content: "be brief" },
-        { role: "user", content: [{ type: "text", text: "look" }, { type: "image_url", image_url: { url: "data:image/jpeg;base64,QUJD" } }] },
+        {
+          role: "user",
+          content: [
+            { type: "text", text: "look" },
+            { type: "image_url", image_url: { url: "data:image/jpeg;base64,QUJD" } },
+          ],
+        },
         { role: "assistant", content: "seen" },
         { role: "user", content: [{ type: "image_url", image_url: { url: "https://example.com/a.png" } }] },
       ],
@@ -159,7 +172,14 @@ describe("stalls and aborts", () => {
     const pieces: string[] = [];
     const error = await (async () => {
       try {
-        for await (const p of streamChat({ provider: "deepseek", model: "deepseek-chat", apiKey: "k", messages: [{ role: "user", content: "q" }], idleTimeoutMs: 200 })) pieces.push(p);
+        for await (const p of streamChat({
+          provider: "deepseek",
+          model: "deepseek-chat",
+          apiKey: "k",
+          messages: [{ role: "user", content: "q" }],
+          idleTimeoutMs: 200,
+        }))
+          pieces.push(p);
       } catch (e) {
         return e as Error;
       }
@@ -174,7 +194,14 @@ describe("stalls and aborts", () => {
     const controller = new AbortController();
     const error = await (async () => {
       try {
-        for await (const _ of streamChat({ provider: "deepseek", model: "deepseek-chat", apiKey: "k", messages: [{ role: "user", content: "q" }], idleTimeoutMs: 5000, signal: controller.signal })) {
+        for await (const _ of streamChat({
+          provider: "deepseek",
+          model: "deepseek-chat",
+          apiKey: "k",
+          messages: [{ role: "user", content: "q" }],
+          idleTimeoutMs: 5000,
+          signal: controller.signal,
+        })) {
           controller.abort();
         }
       } catch (e) {
@@ -220,7 +247,13 @@ describe("status handling", () => {
     ["groq", "en", 403, "", "Groq denied access (403); the key may not have access to this model"],
     ["gemini", "zh", 404, '{"message":"no such model"}', "Google Gemini 找不到该模型或接口（404）：no such model"],
     ["deepseek", "en", 418, "x".repeat(300), `DeepSeek request failed (418): ${"x".repeat(200)}`],
-    ["zorv", "en", 402, '{"error":{"code":"quota_exhausted","message":"时长已用完"}}', "Zorv Cloud time is used up. Buy more time or switch to your own API key."],
+    [
+      "zorv",
+      "en",
+      402,
+      '{"error":{"code":"quota_exhausted","message":"时长已用完"}}',
+      "Zorv Cloud time is used up. Buy more time or switch to your own API key.",
+    ],
     ["zorv", "zh", 400, '{"error":{"code":"bad_model","message":"模型不存在"}}', "模型不存在"],
   ])("%s in %s answering %i reads as plain text", async (provider, lang, status, body, expected) => {
     setUiLanguage(lang as "zh" | "en");

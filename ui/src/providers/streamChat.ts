@@ -92,9 +92,7 @@ async function* openAiDialect(
   let finish: unknown;
   for await (const payload of readSseData(response, signal, () => watchdog.touch())) {
     if (payload === "[DONE]") break;
-    const chunk = parsePayload(payload) as
-      | { choices?: { delta?: { content?: unknown }; finish_reason?: unknown }[] }
-      | undefined;
+    const chunk = parsePayload(payload) as { choices?: { delta?: { content?: unknown }; finish_reason?: unknown }[] } | undefined;
     const choice = chunk?.choices?.[0];
     if (!choice) continue;
     const text = choice.delta?.content;
@@ -151,8 +149,7 @@ async function* geminiDialect(
   let finish: unknown;
   for await (const payload of readSseData(response, signal, () => watchdog.touch())) {
     const chunk = parsePayload(payload) as
-      | { candidates?: { finishReason?: unknown; content?: { parts?: { text?: unknown }[] } }[] }
-      | undefined;
+      { candidates?: { finishReason?: unknown; content?: { parts?: { text?: unknown }[] } }[] } | undefined;
     const candidate = chunk?.candidates?.[0];
     if (!candidate) continue;
     if (candidate.finishReason != null) finish = candidate.finishReason;

@@ -6,8 +6,7 @@ import { keyProvider } from "./tables";
 export async function testProviderKey(id: string, key: string, signal?: AbortSignal): Promise<void> {
   const service = keyProvider(id);
   if (!service) throw new Error(`Unknown key provider: ${id}`);
-  const headers: Record<string, string> =
-    service.auth === "goog" ? { "x-goog-api-key": key } : { Authorization: `Bearer ${key}` };
+  const headers: Record<string, string> = service.auth === "goog" ? { "x-goog-api-key": key } : { Authorization: `Bearer ${key}` };
   const response = await fetchWithRetry(() => fetch(service.testURL, { headers, signal }), signal, false);
   if (!response.ok) throw await providerStatusError(response, service.label);
   await response.body?.cancel().catch(() => {});

@@ -10,8 +10,7 @@ const FETCH_TIMEOUT_MS = 3000;
 
 type Config = Record<string, unknown>;
 
-const isObject = (value: unknown): value is Config =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
+const isObject = (value: unknown): value is Config => typeof value === "object" && value !== null && !Array.isArray(value);
 
 function readCache(): Config {
   try {
@@ -55,7 +54,5 @@ export function remoteString(key: string, fallback: string): string {
 /** The remote list for `key` when it is a non-empty list of strings, else `fallback`. */
 export function remoteList(key: string, fallback: readonly string[]): readonly string[] {
   const value = config[key];
-  return Array.isArray(value) && value.length > 0 && value.every((item) => typeof item === "string")
-    ? (value as string[])
-    : fallback;
+  return Array.isArray(value) && value.length > 0 && value.every((item) => typeof item === "string") ? (value as string[]) : fallback;
 }

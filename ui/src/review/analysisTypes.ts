@@ -1,14 +1,6 @@
 import { bilingual_text } from "../i18n";
 
-export const ANALYSIS_QUESTION_KINDS = [
-  "behavioral",
-  "technical",
-  "project",
-  "system-design",
-  "product",
-  "motivation",
-  "other",
-] as const;
+export const ANALYSIS_QUESTION_KINDS = ["behavioral", "technical", "project", "system-design", "product", "motivation", "other"] as const;
 export type AnalysisQuestionKind = (typeof ANALYSIS_QUESTION_KINDS)[number];
 export type Difficulty = 1 | 2 | 3;
 

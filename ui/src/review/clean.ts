@@ -30,7 +30,5 @@ export function extractJsonObject(text: string): Record<string, unknown> | undef
   } catch {
     return undefined;
   }
-  return value !== null && typeof value === "object" && !Array.isArray(value)
-    ? (value as Record<string, unknown>)
-    : undefined;
+  return value !== null && typeof value === "object" && !Array.isArray(value) ? (value as Record<string, unknown>) : undefined;
 }

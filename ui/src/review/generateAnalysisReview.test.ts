@@ -146,18 +146,14 @@ describe("generateAnalysisReview", () => {
 
   it("fails with the first error as the cause when nothing was analyzed", async () => {
     const { fake, opts } = options([new Error("first"), new Error("second"), new Error("third"), new Error("fourth")]);
-    await expect(generateAnalysisReview(interview(4), opts)).rejects.toThrow(
-      "分析失败，请稍后重试或换一个模型（原因：second）",
-    );
+    await expect(generateAnalysisReview(interview(4), opts)).rejects.toThrow("分析失败，请稍后重试或换一个模型（原因：second）");
     expect(fake.remaining()).toBe(0);
   });
 
   it("fails without a cause when every reply stayed unparseable", async () => {
     setUiLanguage("en");
     const { opts } = options(["junk", "junk"]);
-    await expect(generateAnalysisReview(interview(1), opts)).rejects.toThrow(
-      /^Analysis failed\. Try again later or switch models$/,
-    );
+    await expect(generateAnalysisReview(interview(1), opts)).rejects.toThrow(/^Analysis failed\. Try again later or switch models$/);
   });
 
   it.each([

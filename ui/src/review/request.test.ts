@@ -10,11 +10,7 @@ describe("reviewCall", () => {
   it("asks for one JSON object at temperature 0.2 and joins the streamed text", async () => {
     const fake = scriptedChat(['{"a": "a long enough reply to be split"}']);
     const signal = new AbortController().signal;
-    const text = await reviewCall(
-      { ...base, signal, headers: { "X-Review-Id": "r1" }, streamChat: fake.chat },
-      "SYS",
-      "USER",
-    );
+    const text = await reviewCall({ ...base, signal, headers: { "X-Review-Id": "r1" }, streamChat: fake.chat }, "SYS", "USER");
     expect(text).toBe('{"a": "a long enough reply to be split"}');
     expect(fake.requests).toEqual([
       {

@@ -19,12 +19,7 @@ export const BUSY_WAIT_MS = 20_000;
 const ATTEMPTS = 2;
 
 /** Asks for one JSON object and resolves to the whole streamed text. */
-export async function reviewCall(
-  options: ReviewCallOptions,
-  system: string,
-  user: string,
-  maxTokens = 800,
-): Promise<string> {
+export async function reviewCall(options: ReviewCallOptions, system: string, user: string, maxTokens = 800): Promise<string> {
   const chat = options.streamChat ?? streamChat;
   const request: ChatRequest = {
     provider: options.provider,

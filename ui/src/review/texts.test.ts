@@ -74,11 +74,7 @@ describe("profileBlock", () => {
 
 describe("language-dependent texts", () => {
   it.each([
-    [
-      "zh",
-      "分析用中文；技术名词、问题原文中的英文保持英文。",
-      "失败（原因：timeout）",
-    ],
+    ["zh", "分析用中文；技术名词、问题原文中的英文保持英文。", "失败（原因：timeout）"],
     [
       "en",
       "Write every text value in English (JSON keys and enum values unchanged); keep quotes of the candidate’s words verbatim.",

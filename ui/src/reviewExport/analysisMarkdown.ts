@@ -48,8 +48,7 @@ export function analysisMarkdown(report: AnalysisReport, dateLabel: string): str
     }
     out.push(`${kindLabel(q.kind)} · ${difficultyLabel(q.difficulty)} · ${bilingual_text("考察：", "Tests: ")}${q.intent}`, "");
     out.push(bilingual_text("**回答要点**", "**Key points**"), "", ...bullets(q.keyPoints), "");
-    if (q.followUps.length > 0)
-      out.push(bilingual_text("**可能的追问**", "**Likely follow-ups**"), "", ...bullets(q.followUps), "");
+    if (q.followUps.length > 0) out.push(bilingual_text("**可能的追问**", "**Likely follow-ups**"), "", ...bullets(q.followUps), "");
     if (q.resumeEvidence) out.push(labelled("可引用的经历", "Experience to cite", q.resumeEvidence), "");
     if (q.gap) out.push(labelled("需要准备的素材", "Material to prepare", q.gap), "");
   }

@@ -72,12 +72,7 @@ export function scoredMarkdown(report: ScoredReport, dateLabel: string): string 
       if (q.answerSummary) out.push(labelled("你的回答", "Your answer", q.answerSummary), "");
       if (q.gap) out.push(labelled("差距", "Gap", q.gap), "");
       if (q.betterAnswer) {
-        out.push(
-          bilingual_text("**更好的说法**", "**A better answer**"),
-          "",
-          ...q.betterAnswer.split("\n").map((line) => `> ${line}`),
-          "",
-        );
+        out.push(bilingual_text("**更好的说法**", "**A better answer**"), "", ...q.betterAnswer.split("\n").map((line) => `> ${line}`), "");
       }
     }
   }

@@ -13,7 +13,13 @@ const PROFILE = { resume: "", jobDescription: "", projectNotes: "" };
 
 interface Call {
   kind: "scored" | "analysis";
-  options: { model: string; apiKey: string; headers?: Record<string, string>; signal?: AbortSignal; onProgress?: (d: number, t: number) => void };
+  options: {
+    model: string;
+    apiKey: string;
+    headers?: Record<string, string>;
+    signal?: AbortSignal;
+    onProgress?: (d: number, t: number) => void;
+  };
   resolve: (r: unknown) => void;
   reject: (e: unknown) => void;
 }
@@ -21,10 +27,7 @@ interface Call {
 function fakeDeps(secret = "sk-test") {
   const calls: Call[] = [];
   const generator = (kind: Call["kind"]) =>
-    vi.fn(
-      (_c: unknown, options: Call["options"]) =>
-        new Promise((resolve, reject) => calls.push({ kind, options, resolve, reject })),
-    );
+    vi.fn((_c: unknown, options: Call["options"]) => new Promise((resolve, reject) => calls.push({ kind, options, resolve, reject })));
   const deps = {
     readSecret: vi.fn(() => secret),
     generateScoredReview: generator("scored"),
@@ -49,7 +52,11 @@ beforeEach(() => setUiLanguage("en"));
 const text = (id: string) => view?.byTestId(id)?.textContent ?? null;
 const flush = () => act(async () => {});
 
-function show(conversation: Conversation, deps: ReviewDeps, extra: { provider?: string; onSaved?: (id: string, r: ReviewReport) => void; onClose?: () => void } = {}) {
+function show(
+  conversation: Conversation,
+  deps: ReviewDeps,
+  extra: { provider?: string; onSaved?: (id: string, r: ReviewReport) => void; onClose?: () => void } = {},
+) {
   const props = {
     onClose: extra.onClose ?? (() => {}),
     provider: extra.provider ?? "deepseek",

@@ -53,7 +53,17 @@ function Running({ state, onCancel }: { state: Extract<RunState, { status: "runn
   );
 }
 
-function Intro({ scored, provider, noMaterial, onGenerate }: { scored: boolean; provider: string; noMaterial: boolean; onGenerate: () => void }) {
+function Intro({
+  scored,
+  provider,
+  noMaterial,
+  onGenerate,
+}: {
+  scored: boolean;
+  provider: string;
+  noMaterial: boolean;
+  onGenerate: () => void;
+}) {
   const label = providerLabel(provider);
   return (
     <div data-testid="review-intro" className="space-y-2 py-6 text-sm">
@@ -164,7 +174,10 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
     body = (
       <>
         {withAnswers && (
-          <div data-testid="scored-banner" className="mb-3 flex items-center gap-3 rounded border border-sky-500/40 bg-sky-500/10 p-2 text-sm">
+          <div
+            data-testid="scored-banner"
+            className="mb-3 flex items-center gap-3 rounded border border-sky-500/40 bg-sky-500/10 p-2 text-sm"
+          >
             <span className="flex-1">
               {bilingual_text(
                 "这场面试录到了你的回答，可以生成带评分的复盘。",
@@ -205,56 +218,56 @@ export function ReviewDialog({ conversation, onClose, provider, model, profile, 
       className="flex max-h-[90vh] w-[760px] max-w-[95vw] flex-col rounded-lg"
       panelAttributes={{ "data-testid": "review-dialog" }}
     >
-        <header className="flex items-start gap-3 border-b border-gray-500/20 p-4">
-          <div className="flex-1">
-            <h2 data-testid="review-title" className="text-base font-semibold">
-              {title}
-            </h2>
-            <div data-testid="review-subtitle" className="text-xs text-neutral-500">
-              {subtitle}
-            </div>
-            {withAnswers && (
-              <div role="tablist" className="mt-2 flex gap-3 text-sm">
-                {tabButton("report", bilingual_text("复盘", "Review"))}
-                {tabButton("qa", bilingual_text("问答记录", "Q&A"))}
-              </div>
-            )}
+      <header className="flex items-start gap-3 border-b border-gray-500/20 p-4">
+        <div className="flex-1">
+          <h2 data-testid="review-title" className="text-base font-semibold">
+            {title}
+          </h2>
+          <div data-testid="review-subtitle" className="text-xs text-neutral-500">
+            {subtitle}
           </div>
-          <DialogClose testId="review-close" label={bilingual_text("关闭报告", "Close report")}>
-            <X size={18} />
-          </DialogClose>
-        </header>
-        <div className="hud-scroll flex-1 overflow-y-auto p-4">
-          {body}
-          {state.status === "error" && (
-            <p data-testid="review-error" className="mt-3 text-sm text-red-400">
-              {state.message}
-            </p>
+          {withAnswers && (
+            <div role="tablist" className="mt-2 flex gap-3 text-sm">
+              {tabButton("report", bilingual_text("复盘", "Review"))}
+              {tabButton("qa", bilingual_text("问答记录", "Q&A"))}
+            </div>
           )}
         </div>
-        {hasReport && !running && tab === "report" && (
-          <footer className="flex justify-end gap-2 border-t border-gray-500/20 p-3 text-sm">
-            <button
-              type="button"
-              data-testid="review-regenerate"
-              title={
-                withAnswers && provider === CLOUD_PROVIDER
-                  ? bilingual_text("重新生成会再扣除 5 分钟 Zorv 云时长", "Regenerating uses another 5 minutes of Zorv Cloud time")
-                  : undefined
-              }
-              onClick={() => void generate()}
-            >
-              <RefreshCw size={14} className="inline" /> {bilingual_text("重新生成", "Regenerate")}
-            </button>
-            <button type="button" data-testid="review-copy" onClick={() => void copy()}>
-              {copied ? <Check size={14} className="inline" data-testid="copied-mark" /> : <Copy size={14} className="inline" />}{" "}
-              {bilingual_text("复制 Markdown", "Copy Markdown")}
-            </button>
-            <button type="button" data-testid="review-download" onClick={download}>
-              <Download size={14} className="inline" /> {bilingual_text("下载 .md", "Download .md")}
-            </button>
-          </footer>
+        <DialogClose testId="review-close" label={bilingual_text("关闭报告", "Close report")}>
+          <X size={18} />
+        </DialogClose>
+      </header>
+      <div className="hud-scroll flex-1 overflow-y-auto p-4">
+        {body}
+        {state.status === "error" && (
+          <p data-testid="review-error" className="mt-3 text-sm text-red-400">
+            {state.message}
+          </p>
         )}
+      </div>
+      {hasReport && !running && tab === "report" && (
+        <footer className="flex justify-end gap-2 border-t border-gray-500/20 p-3 text-sm">
+          <button
+            type="button"
+            data-testid="review-regenerate"
+            title={
+              withAnswers && provider === CLOUD_PROVIDER
+                ? bilingual_text("重新生成会再扣除 5 分钟 Zorv 云时长", "Regenerating uses another 5 minutes of Zorv Cloud time")
+                : undefined
+            }
+            onClick={() => void generate()}
+          >
+            <RefreshCw size={14} className="inline" /> {bilingual_text("重新生成", "Regenerate")}
+          </button>
+          <button type="button" data-testid="review-copy" onClick={() => void copy()}>
+            {copied ? <Check size={14} className="inline" data-testid="copied-mark" /> : <Copy size={14} className="inline" />}{" "}
+            {bilingual_text("复制 Markdown", "Copy Markdown")}
+          </button>
+          <button type="button" data-testid="review-download" onClick={download}>
+            <Download size={14} className="inline" /> {bilingual_text("下载 .md", "Download .md")}
+          </button>
+        </footer>
+      )}
     </Dialog>
   );
 }

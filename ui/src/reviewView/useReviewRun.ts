@@ -8,10 +8,7 @@ import { providerLabel } from "./reportKind";
 
 export const CLOUD_PROVIDER = "zorv";
 
-export type RunState =
-  | { status: "idle" }
-  | { status: "running"; done: number; total: number }
-  | { status: "error"; message: string };
+export type RunState = { status: "idle" } | { status: "running"; done: number; total: number } | { status: "error"; message: string };
 
 export interface ReviewRunInput {
   conversation: Conversation | null;

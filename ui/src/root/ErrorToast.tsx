@@ -30,7 +30,12 @@ export function ErrorToast({ error, onClose }: { error: string | null; onClose()
       className="fixed bottom-3 left-3 right-3 z-50 mx-auto flex max-w-md items-start gap-2 rounded-lg border border-red-500/60 bg-red-950/90 px-3 py-2 text-sm text-red-100"
     >
       <span className="min-w-0 flex-1">{error}</span>
-      <button type="button" aria-label={bilingual_text("关闭错误提示", "Dismiss error")} title={bilingual_text("关闭错误提示", "Dismiss error")} onClick={onClose}>
+      <button
+        type="button"
+        aria-label={bilingual_text("关闭错误提示", "Dismiss error")}
+        title={bilingual_text("关闭错误提示", "Dismiss error")}
+        onClick={onClose}
+      >
         <X size={14} />
       </button>
     </motion.div>

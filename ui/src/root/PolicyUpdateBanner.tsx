@@ -40,7 +40,12 @@ export function PolicyUpdateBanner({ ready, existingUser, paused }: PolicyUpdate
   // Compact, so the window keeps its room: the label and the buttons on one line, the notice
   // clamped to two lines under them ("Read policy" shows the whole document).
   return (
-    <div data-testid="policy-banner" role="region" aria-label={bilingual_text("政策更新", "Policy update")} className="border-b border-fg/10 bg-accent/10 px-3 py-1.5 text-xs text-neutral-200">
+    <div
+      data-testid="policy-banner"
+      role="region"
+      aria-label={bilingual_text("政策更新", "Policy update")}
+      className="border-b border-fg/10 bg-accent/10 px-3 py-1.5 text-xs text-neutral-200"
+    >
       <div className="flex items-center gap-2">
         <ShieldCheck size={14} className="shrink-0 text-accent-soft" aria-hidden />
         <span className="min-w-0 flex-1 truncate font-medium text-accent-soft">{bilingual_text("政策更新", "Policy update")}</span>
@@ -50,7 +55,11 @@ export function PolicyUpdateBanner({ ready, existingUser, paused }: PolicyUpdate
         <button type="button" className="shrink-0 underline underline-offset-2" onClick={() => setLater(true)}>
           {bilingual_text("稍后", "Later")}
         </button>
-        <button type="button" className="shrink-0 rounded bg-main px-2 py-0.5 font-medium text-main-fg hover:bg-main-hover" onClick={() => void acceptAndRecordConsent()}>
+        <button
+          type="button"
+          className="shrink-0 rounded bg-main px-2 py-0.5 font-medium text-main-fg hover:bg-main-hover"
+          onClick={() => void acceptAndRecordConsent()}
+        >
           {bilingual_text("同意更新", "Accept")}
         </button>
       </div>

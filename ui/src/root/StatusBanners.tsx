@@ -83,7 +83,12 @@ export function StatusBanners(props: StatusBannersProps) {
             <button type="button" className="underline" onClick={props.onRetryFailed}>
               {bilingual_text("重试", "Retry")}
             </button>
-            <button type="button" aria-label={bilingual_text("关闭提示", "Dismiss")} title={bilingual_text("关闭提示", "Dismiss")} onClick={props.onDismissFailure}>
+            <button
+              type="button"
+              aria-label={bilingual_text("关闭提示", "Dismiss")}
+              title={bilingual_text("关闭提示", "Dismiss")}
+              onClick={props.onDismissFailure}
+            >
               <X size={12} />
             </button>
           </Strip>

@@ -86,7 +86,12 @@ export function TitleBar(props: TitleBarProps) {
         {props.title}
       </span>
       <span data-scenario-menu="">
-        <ScenarioMenu currentMode={props.currentMode} onModeChange={props.onModeChange} hasMessages={props.hasMessages} disabled={props.listening} />
+        <ScenarioMenu
+          currentMode={props.currentMode}
+          onModeChange={props.onModeChange}
+          hasMessages={props.hasMessages}
+          disabled={props.listening}
+        />
       </span>
       <div className="flex-1" />
       <BarButton label={bilingual_text("历史记录", "History")} onClick={props.onHistory} testId="title-history">
@@ -106,8 +111,14 @@ export function TitleBar(props: TitleBarProps) {
         label={bilingual_text("收到托盘", "Hide to tray")}
         title={
           trayShown
-            ? bilingual_text("收到托盘（点击桌面面板里的 Zorv AI 图标恢复）", "Hide to tray (click the Zorv AI icon in your desktop panel to restore)")
-            : bilingual_text("收到托盘（此桌面没有显示托盘图标，将改为最小化）", "Hide to tray (this desktop shows no tray icon, so the window is minimized instead)")
+            ? bilingual_text(
+                "收到托盘（点击桌面面板里的 Zorv AI 图标恢复）",
+                "Hide to tray (click the Zorv AI icon in your desktop panel to restore)",
+              )
+            : bilingual_text(
+                "收到托盘（此桌面没有显示托盘图标，将改为最小化）",
+                "Hide to tray (this desktop shows no tray icon, so the window is minimized instead)",
+              )
         }
         onClick={() => void hideToTray()}
         onHover={() => void checkTray()}

@@ -7,7 +7,12 @@ const NOW = 100_000_000;
 const MIN = 60_000;
 
 /** The root's collaborators as recorded steps. */
-function fixture({ mode = "interview" as ScenarioId, updatedAt = NOW - 10 * MIN, messages = 2, currentId = "conv-1" as string | null } = {}) {
+function fixture({
+  mode = "interview" as ScenarioId,
+  updatedAt = NOW - 10 * MIN,
+  messages = 2,
+  currentId = "conv-1" as string | null,
+} = {}) {
   const steps: string[] = [];
   const step = (name: string) => vi.fn(() => void steps.push(name));
   const conversation: Conversation = { id: "conv-1", title: "t", mode: "meeting", messages: [], createdAt: 0, updatedAt };

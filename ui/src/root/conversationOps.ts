@@ -6,7 +6,10 @@ import { isStaleSession } from "./rules";
 
 export interface ConversationOpsDeps {
   chat: { messages: readonly unknown[]; clearMessages(): void; setMessages(messages: Conversation["messages"]): void };
-  history: Pick<ConversationHistory, "conversations" | "currentConversationId" | "loadConversation" | "removeConversation" | "startNewConversation">;
+  history: Pick<
+    ConversationHistory,
+    "conversations" | "currentConversationId" | "loadConversation" | "removeConversation" | "startNewConversation"
+  >;
   listening: {
     transcriptCount: number;
     resetSession(): void;

@@ -2,7 +2,14 @@ import { describe, expect, it, vi } from "vitest";
 import type { ScreenshotFlow } from "../screenshotPages";
 import { rootHotkeyGroups, type HotkeyConditions } from "./hotkeyGroups";
 
-const idle: HotkeyConditions = { listening: false, overlay: true, liveOpen: false, clickThrough: false, hasPages: false, mockAnswering: false };
+const idle: HotkeyConditions = {
+  listening: false,
+  overlay: true,
+  liveOpen: false,
+  clickThrough: false,
+  hasPages: false,
+  mockAnswering: false,
+};
 
 function fixture() {
   const screenshots = {
@@ -34,9 +41,25 @@ const active = (over: Partial<HotkeyConditions>) =>
 describe("root hotkey groups", () => {
   it.each([
     [{}, []],
-    [{ listening: true, liveOpen: true, overlay: false }, ["Ctrl+Shift+Space", "Ctrl+Shift+X", "Ctrl+Shift+S", "Ctrl+Shift+G", "Ctrl+Shift+1", "Ctrl+Shift+2", "Ctrl+Shift+3", "Ctrl+Alt+PageUp", "Ctrl+Alt+PageDown"]],
+    [
+      { listening: true, liveOpen: true, overlay: false },
+      [
+        "Ctrl+Shift+Space",
+        "Ctrl+Shift+X",
+        "Ctrl+Shift+S",
+        "Ctrl+Shift+G",
+        "Ctrl+Shift+1",
+        "Ctrl+Shift+2",
+        "Ctrl+Shift+3",
+        "Ctrl+Alt+PageUp",
+        "Ctrl+Alt+PageDown",
+      ],
+    ],
     [{ listening: true }, ["Ctrl+Shift+Space", "Ctrl+Shift+X", "Ctrl+Shift+S", "Ctrl+Shift+Comma", "Ctrl+Shift+Period"]],
-    [{ liveOpen: true, hasPages: true }, ["Ctrl+Shift+G", "Ctrl+Shift+1", "Ctrl+Shift+2", "Ctrl+Shift+3", "Ctrl+Alt+PageUp", "Ctrl+Alt+PageDown", "Ctrl+Shift+Enter"]],
+    [
+      { liveOpen: true, hasPages: true },
+      ["Ctrl+Shift+G", "Ctrl+Shift+1", "Ctrl+Shift+2", "Ctrl+Shift+3", "Ctrl+Alt+PageUp", "Ctrl+Alt+PageDown", "Ctrl+Shift+Enter"],
+    ],
     [{ hasPages: true }, []],
     // Click-through left on keeps the key that turns it off.
     [{ clickThrough: true }, ["Ctrl+Shift+G"]],
@@ -47,7 +70,10 @@ describe("root hotkey groups", () => {
 
   it("each key runs its own action", () => {
     const actions = fixture();
-    const byKey = Object.assign({}, ...rootHotkeyGroups({ ...idle, liveOpen: true, listening: true, hasPages: true }, actions).map((g) => g.actions));
+    const byKey = Object.assign(
+      {},
+      ...rootHotkeyGroups({ ...idle, liveOpen: true, listening: true, hasPages: true }, actions).map((g) => g.actions),
+    );
     byKey["Ctrl+Alt+PageUp"]();
     byKey["Ctrl+Alt+PageDown"]();
     byKey["Ctrl+Shift+Enter"]();

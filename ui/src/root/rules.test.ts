@@ -79,11 +79,19 @@ describe("root rules", () => {
     [{ restoringCloud: true, needsSetup: true }, { kind: "restoring" }],
     [{ needsSetup: true, sttService: "zorv", account: { balanceSeconds: 60 } }, { kind: "setup" }],
     [{ sttService: "zorv", account: undefined }, { kind: "setup" }],
-    [{ sttService: "zorv", account: {} }, { kind: "cloud", balanceSeconds: undefined }],
-    [{ sttService: "zorv", account: { balanceSeconds: 90 } }, { kind: "cloud", balanceSeconds: 90 }],
+    [
+      { sttService: "zorv", account: {} },
+      { kind: "cloud", balanceSeconds: undefined },
+    ],
+    [
+      { sttService: "zorv", account: { balanceSeconds: 90 } },
+      { kind: "cloud", balanceSeconds: 90 },
+    ],
     [{ sttService: "groq", account: { balanceSeconds: 90 } }, { kind: "byok" }],
   ])("account status %o", (over, expected) => {
-    expect(accountStatusOf({ restoringCloud: false, needsSetup: false, sttService: "groq", account: undefined, ...over })).toEqual(expected);
+    expect(accountStatusOf({ restoringCloud: false, needsSetup: false, sttService: "groq", account: undefined, ...over })).toEqual(
+      expected,
+    );
   });
 
   it.each([

@@ -51,7 +51,10 @@ describe("window operations", () => {
   });
 
   it.each([
-    [{ liveOpen: true, split: false, opacity: 0.7 }, "linear-gradient(to bottom, color-mix(in srgb, var(--color-surface) 70%, transparent), color-mix(in srgb, var(--color-surface-2) 70%, transparent))"],
+    [
+      { liveOpen: true, split: false, opacity: 0.7 },
+      "linear-gradient(to bottom, color-mix(in srgb, var(--color-surface) 70%, transparent), color-mix(in srgb, var(--color-surface-2) 70%, transparent))",
+    ],
     [{ liveOpen: true, split: false, opacity: 1 }, undefined],
     [{ liveOpen: true, split: true, opacity: 0.7 }, undefined],
     [{ liveOpen: false, split: false, opacity: 0.7 }, undefined],

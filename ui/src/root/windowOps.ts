@@ -53,7 +53,15 @@ export async function widenForSplitView(win: Pick<AppWindow, "scaleFactor" | "in
  * The overlay below full opacity lets the meeting show through: a top-to-bottom gradient of the
  * two surface colours at the chosen opacity replaces the opaque window background.
  */
-export function rootBackground({ liveOpen, split, opacity }: { liveOpen: boolean; split: boolean; opacity: number }): CSSProperties | undefined {
+export function rootBackground({
+  liveOpen,
+  split,
+  opacity,
+}: {
+  liveOpen: boolean;
+  split: boolean;
+  opacity: number;
+}): CSSProperties | undefined {
   if (!liveOpen || split || !(opacity < 1)) return undefined;
   const percent = Math.round(opacity * 100);
   const mixed = (token: string) => `color-mix(in srgb, var(${token}) ${percent}%, transparent)`;

@@ -36,12 +36,7 @@ describe("rubric table", () => {
   it("lists the bands in table order with their labels and meanings", () => {
     expect(SCORE_BANDS.map((b) => [b.band, b.label, b.zh, b.en])).toEqual([
       ["fail", "Fail", "明确不通过", "A clear no"],
-      [
-        "borderline",
-        "Borderline",
-        "招聘委员会会犹豫，可能通过也可能不通过",
-        "The hiring committee would hesitate; could go either way",
-      ],
+      ["borderline", "Borderline", "招聘委员会会犹豫，可能通过也可能不通过", "The hiring committee would hesitate; could go either way"],
       ["pass", "Pass", "进入下一轮，但会被追问保留点", "Moves on, but the reservations will be probed"],
       ["strong-pass", "Strong Pass", "毫无疑问进入下一轮", "Clearly moves on to the next round"],
     ]);

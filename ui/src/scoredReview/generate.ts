@@ -76,19 +76,14 @@ export async function generateScoredReview(conversation: Conversation, options: 
   const now = options.now ?? Date.now;
   const headers =
     options.headers ??
-    (options.provider === CLOUD_PROVIDER
-      ? { [REVIEW_ID_HEADER]: (options.randomUUID ?? (() => crypto.randomUUID()))() }
-      : undefined);
+    (options.provider === CLOUD_PROVIDER ? { [REVIEW_ID_HEADER]: (options.randomUUID ?? (() => crypto.randomUUID()))() } : undefined);
   const call: ReviewCallOptions = { ...options, headers };
 
   const items = buildItems(conversation);
   const answered = items.filter((i) => i.answerText !== "");
   if (answered.length === 0) {
     throw new Error(
-      bilingual_text(
-        "这场面试没有录到你的回答，无法评分",
-        "None of your answers were recorded in this interview, so it can’t be scored",
-      ),
+      bilingual_text("这场面试没有录到你的回答，无法评分", "None of your answers were recorded in this interview, so it can’t be scored"),
     );
   }
   const flagged = new Set(answered.filter(looksLikePoorTranscript).map((i) => i.index));
@@ -127,10 +122,7 @@ export async function generateScoredReview(conversation: Conversation, options: 
 
   const scored = results.flat();
   if (toScore.length > 0 && scored.length === 0) {
-    throw withCause(
-      bilingual_text("评分失败，请稍后重试或换一个模型", "Scoring failed. Try again later or switch models"),
-      firstError,
-    );
+    throw withCause(bilingual_text("评分失败，请稍后重试或换一个模型", "Scoring failed. Try again later or switch models"), firstError);
   }
   const verdicts = [...scored, ...[...flagged].map(poorPlaceholder)].sort((a, b) => a.index - b.index);
   if (verdicts.every((v) => v.poorTranscript)) {

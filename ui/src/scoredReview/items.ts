@@ -11,7 +11,10 @@ export function buildItems(conversation: Conversation): ScoringItem[] {
   return pairs.map((pair, i) => ({
     index: i + 1,
     pair,
-    answerText: pair.answer.map((e) => e.text.trim()).join(" ").trim(),
+    answerText: pair.answer
+      .map((e) => e.text.trim())
+      .join(" ")
+      .trim(),
     followUpText: pair.followUps.map((e) => e.text.trim()).join(" / "),
     suggested: suggestions.get(normalizeForMatch(pair.question.question)) ?? "",
   }));

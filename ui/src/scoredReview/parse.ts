@@ -70,12 +70,8 @@ function mainIssueOf(value: unknown): MainIssueVerdict | null {
   if (title === "") return null;
   return {
     title,
-    questionIndexes: (Array.isArray(value.question_indexes) ? value.question_indexes : [])
-      .map(asNumber)
-      .filter((n) => Number.isInteger(n)),
-    quotes: (Array.isArray(value.evidence_quotes) ? value.evidence_quotes : [])
-      .map((q) => cleanText(q, 400))
-      .filter((q) => q !== ""),
+    questionIndexes: (Array.isArray(value.question_indexes) ? value.question_indexes : []).map(asNumber).filter((n) => Number.isInteger(n)),
+    quotes: (Array.isArray(value.evidence_quotes) ? value.evidence_quotes : []).map((q) => cleanText(q, 400)).filter((q) => q !== ""),
     impact: cleanText(value.impact, 200),
     steps: cleanList(value.steps, 3),
   };

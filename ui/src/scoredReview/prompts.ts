@@ -44,8 +44,7 @@ export function scoringPrompt(): string {
 export function batchUserText(profile: string, items: readonly ScoringItem[]): string {
   const blocks = items.map((item) => {
     const lines = [`<question index="${item.index}">${item.pair.question.question}</question>`];
-    if (item.followUpText !== "")
-      lines.push(`<interviewer_followups>${shorten(item.followUpText, 600)}</interviewer_followups>`);
+    if (item.followUpText !== "") lines.push(`<interviewer_followups>${shorten(item.followUpText, 600)}</interviewer_followups>`);
     lines.push(`<candidate_answer>${shorten(item.answerText, 3000)}</candidate_answer>`);
     lines.push(`<suggested_answer>${item.suggested ? shorten(item.suggested, 400) : "（无）"}</suggested_answer>`);
     return lines.join("\n");

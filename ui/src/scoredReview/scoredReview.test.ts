@@ -28,12 +28,20 @@ function interview(questions: { q: string; answers: string[] }[], messages: Conv
       text,
     })),
   );
-  return { id: "conv-1", title: "t", mode: "general" as Conversation["mode"], messages, createdAt: 0, updatedAt: 0, transcript, questionLog };
+  return {
+    id: "conv-1",
+    title: "t",
+    mode: "general" as Conversation["mode"],
+    messages,
+    createdAt: 0,
+    updatedAt: 0,
+    transcript,
+    questionLog,
+  };
 }
 
 function item(question: string, answers: string[], index = 1): ScoringItem {
-  return buildItems(interview([{ q: question, answers }]))
-    .map((it) => ({ ...it, index }))[0];
+  return buildItems(interview([{ q: question, answers }])).map((it) => ({ ...it, index }))[0];
 }
 
 function scores(values: number[]) {
@@ -116,7 +124,12 @@ describe("looksLikePoorTranscript", () => {
     ["English question answered in Chinese characters", "Tell me about yourself", ["我是 engineer"], true],
     ["one Chinese character is not enough", "Tell me about yourself", ["I am an engineer 好"], false],
     ["a Chinese question may be answered in Chinese", "介绍一下你自己", ["我是一名工程师"], false],
-    ["median word count 2 of five entries", "Why?", ["a", "b c", "d e", "one two three four five six seven eight nine", "x ".repeat(30)], true],
+    [
+      "median word count 2 of five entries",
+      "Why?",
+      ["a", "b c", "d e", "one two three four five six seven eight nine", "x ".repeat(30)],
+      true,
+    ],
     ["three fragments are below the median rule's minimum", "Why?", ["a", "b", "c"], false],
   ])("%s", (_, question, answers, expected) => {
     expect(looksLikePoorTranscript(item(question, answers))).toBe(expected);
@@ -245,9 +258,7 @@ describe("assembleScoredReport", () => {
     ["2 of 4 usable is not incomplete", 2, false],
     ["1 of 4 usable is incomplete", 1, true],
   ])("%s", (_, usable, incomplete) => {
-    const items = buildItems(
-      interview([0, 1, 2, 3].map((i) => ({ q: `Q${i}`, answers: i < usable ? ["a real answer here"] : [] }))),
-    );
+    const items = buildItems(interview([0, 1, 2, 3].map((i) => ({ q: `Q${i}`, answers: i < usable ? ["a real answer here"] : [] }))));
     const report = assembleScoredReport(items, [verdict(1, 10)], summary(), meta);
     expect(report.transcriptIncomplete).toBe(incomplete);
     expect([report.questionCount, report.answeredCount]).toEqual([4, usable]);
@@ -309,7 +320,12 @@ describe("generateScoredReview", () => {
     const progress: [number, number][] = [];
     const report = await generateScoredReview(
       twoQuestions(),
-      options(streamChat, { provider: "zorv", model: "zorv-review", randomUUID: () => "uuid-1", onProgress: (d, t) => progress.push([d, t]) }),
+      options(streamChat, {
+        provider: "zorv",
+        model: "zorv-review",
+        randomUUID: () => "uuid-1",
+        onProgress: (d, t) => progress.push([d, t]),
+      }),
     );
     expect(requests).toHaveLength(3);
     expect(requests.every((r) => r.headers?.["x-zorv-review-id"] === "uuid-1")).toBe(true);
@@ -319,7 +335,11 @@ describe("generateScoredReview", () => {
         "</candidate_answer>\n<suggested_answer>Suggested story</suggested_answer>",
     );
     expect(userText(requests[0])).toContain("<suggested_answer>（无）</suggested_answer>");
-    expect(progress).toEqual([[0, 2], [1, 2], [2, 2]]);
+    expect(progress).toEqual([
+      [0, 2],
+      [1, 2],
+      [2, 2],
+    ]);
     // The quote sits in question 1's second entry; question 2's answer lacks it.
     const specificity = report.dimensions.find((d) => d.key === "specificity")!;
     expect(specificity.evidence).toEqual([{ quote: "we cut latency by forty percent", ts: 102_000, questionIndex: 1 }]);
@@ -426,4 +446,3 @@ describe("generateScoredReview", () => {
     expect(report.questions.map((q) => q.analyzed)).toEqual([true, true, false]);
   });
 });
-

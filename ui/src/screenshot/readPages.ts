@@ -76,9 +76,7 @@ export function readPages(images: readonly string[], options: ReadPagesOptions):
         if (signal.aborted) return;
         if (!failure) {
           const message = error instanceof Error ? error.message : String(error);
-          failure = new Error(
-            bilingual_text(`第 ${index + 1} 页读取失败：${message}`, `Couldn’t read page ${index + 1}: ${message}`),
-          );
+          failure = new Error(bilingual_text(`第 ${index + 1} 页读取失败：${message}`, `Couldn’t read page ${index + 1}: ${message}`));
         }
       }
     }

@@ -36,8 +36,7 @@ describe("buildScreenRequest", () => {
       name: "read pages: one text with a block per page",
       images: [],
       pages: ["第一页", "第二页"],
-      content:
-        '<question>解答截图中的题目</question>\n<page n="1" of="2">\n第一页\n</page>\n<page n="2" of="2">\n第二页\n</page>',
+      content: '<question>解答截图中的题目</question>\n<page n="1" of="2">\n第一页\n</page>\n<page n="2" of="2">\n第二页\n</page>',
     },
   ])("$name", ({ images, pages, content }) => {
     const request = buildScreenRequest({ mode: "meeting", profile, history: [], question: "解答截图中的题目", images, pages });
@@ -140,9 +139,22 @@ describe("readPages", () => {
     });
     expect(texts).toEqual(["一", "二\n[...]", "三", "四"]);
     expect(vision.maxRunning()).toBe(2);
-    expect(progress).toEqual([[0, 4], [1, 4], [2, 4], [3, 4], [4, 4]]);
+    expect(progress).toEqual([
+      [0, 4],
+      [1, 4],
+      [2, 4],
+      [3, 4],
+      [4, 4],
+    ]);
     const request = vision.calls[0];
-    expect(request).toMatchObject({ provider: "gemini", model: "gemini-vision", apiKey: "k", temperature: 0, maxTokens: 3000, idleTimeoutMs: 45000 });
+    expect(request).toMatchObject({
+      provider: "gemini",
+      model: "gemini-vision",
+      apiKey: "k",
+      temperature: 0,
+      maxTokens: 3000,
+      idleTimeoutMs: 45000,
+    });
     expect((request.messages[0].content as { text?: string }[])[0].text).toMatch(/^把这张截图里的题目内容逐字抄写出来，供后面解题使用。/);
     expect(cache.size).toBe(4);
   });

@@ -8,7 +8,17 @@ import { useScreenshotSolving, type ScreenshotSolving } from "./useScreenshotSol
 const pages = (n: number) => Array.from({ length: n }, (_, i) => ({ id: `p${i}`, image: `data:image/jpeg;base64,${i}` }));
 const noop = () => {};
 const bar = (props: Partial<PagesBarProps>) => (
-  <PagesBar pages={[]} lastCount={0} capturing={false} onAddPage={noop} onRemovePage={noop} onClear={noop} onSolve={noop} onExtendLast={noop} {...props} />
+  <PagesBar
+    pages={[]}
+    lastCount={0}
+    capturing={false}
+    onAddPage={noop}
+    onRemovePage={noop}
+    onClear={noop}
+    onSolve={noop}
+    onExtendLast={noop}
+    {...props}
+  />
 );
 
 let mounted: Mounted | undefined;

@@ -55,9 +55,7 @@ export function PagesBar(props: PagesBarProps) {
       <div className="flex items-center justify-between">
         <span data-testid="pages-heading">
           {bilingual_text(`题目已截 ${pages.length} 页`, `Pages captured: ${pages.length}`)}
-          {full
-            ? bilingual_text("（已到上限）", "(limit reached)")
-            : bilingual_text(`（最多 ${MAX_PAGES} 页）`, `(up to ${MAX_PAGES})`)}
+          {full ? bilingual_text("（已到上限）", "(limit reached)") : bilingual_text(`（最多 ${MAX_PAGES} 页）`, `(up to ${MAX_PAGES})`)}
         </span>
         <button type="button" data-testid="pages-clear" onClick={props.onClear} className="text-neutral-400 hover:text-neutral-100">
           {bilingual_text("清空", "Clear")}
@@ -67,7 +65,11 @@ export function PagesBar(props: PagesBarProps) {
         {pages.map((page, index) => {
           const n = index + 1;
           return (
-            <div key={page.id} data-testid="pages-thumb" className="relative h-16 w-24 shrink-0 overflow-hidden rounded-md border border-fg/10">
+            <div
+              key={page.id}
+              data-testid="pages-thumb"
+              className="relative h-16 w-24 shrink-0 overflow-hidden rounded-md border border-fg/10"
+            >
               <img src={page.image} alt={bilingual_text(`第 ${n} 页`, `Page ${n}`)} className="h-full w-full object-cover object-top" />
               <span className="absolute left-1 top-1 rounded bg-black/60 px-1 text-[10px] text-white">{n}</span>
               <button

@@ -22,10 +22,12 @@ export interface CaptureDeps {
 
 export type CaptureScreenshot = () => Promise<ScreenCaptureResult | undefined>;
 
-export const nativeCaptureDeps = (
-  onError: (text: string) => void,
-  setCapturing: (capturing: boolean) => void,
-): CaptureDeps => ({ invoke: (cmd) => nativeInvoke(cmd), isInShell: nativeIsInShell, onError, setCapturing });
+export const nativeCaptureDeps = (onError: (text: string) => void, setCapturing: (capturing: boolean) => void): CaptureDeps => ({
+  invoke: (cmd) => nativeInvoke(cmd),
+  isInShell: nativeIsInShell,
+  onError,
+  setCapturing,
+});
 
 /** One capture at a time: a second press while one runs gets nothing. */
 export function createCaptureScreenshot(deps: CaptureDeps): CaptureScreenshot {

@@ -24,10 +24,7 @@ export interface Drawing2D {
 export interface ImageDeps {
   decode(file: Blob): Promise<DecodedImage>;
   /** A canvas of the given size: its 2D context (or null) and its JPEG encoder. */
-  canvas(
-    width: number,
-    height: number,
-  ): { context: Drawing2D | null; toDataUrl(type: string, quality: number): string };
+  canvas(width: number, height: number): { context: Drawing2D | null; toDataUrl(type: string, quality: number): string };
 }
 
 export const browserImageDeps: ImageDeps = {

@@ -7,13 +7,7 @@ export {
   type ScreenshotPagesState,
   type UseScreenshotPagesResult,
 } from "./pageStore";
-export {
-  createCaptureScreenshot,
-  nativeCaptureDeps,
-  type ScreenCaptureResult,
-  type CaptureDeps,
-  type CaptureScreenshot,
-} from "./capture";
+export { createCaptureScreenshot, nativeCaptureDeps, type ScreenCaptureResult, type CaptureDeps, type CaptureScreenshot } from "./capture";
 export { createScreenshotFlow, type ScreenshotFlow, type ScreenshotFlowDeps, type ScreenshotSendOptions } from "./flow";
 export { downscaleImage, downscaledSize, clipboardImages, browserImageDeps, type ImageDeps } from "./downscale";
 export { screenshotHotkeyActions } from "./hotkeys";

@@ -14,8 +14,7 @@ export const pageLimitText = () =>
 export const duplicatePageText = () =>
   bilingual_text("这一页和上一页完全一样，没有重复添加", "This page is identical to the previous one, so it wasn’t added");
 
-export const redoLimitText = () =>
-  bilingual_text(`一道题最多 ${MAX_PAGES} 页`, `A problem can have up to ${MAX_PAGES} pages`);
+export const redoLimitText = () => bilingual_text(`一道题最多 ${MAX_PAGES} 页`, `A problem can have up to ${MAX_PAGES} pages`);
 
 export const unchangedScreenText = () =>
   bilingual_text("画面和上一页一样，请先翻到下一页再补", "The screen hasn’t changed. Go to the next page first");

@@ -12,15 +12,7 @@ export {
 export { normalizeSettings, normalizeProfiles, normalizeProfileFields, newProfile, profileDisplayName } from "./normalize";
 export { openSettingsStore, loadSettings, saveSettings } from "./store";
 export { migrateLegacySettings } from "./migration";
-export {
-  PROVIDER_KEY_NAMES,
-  loadSecrets,
-  readSecret,
-  hasSecret,
-  secretPresence,
-  saveSecret,
-  type ProviderKeyName,
-} from "./secrets";
+export { PROVIDER_KEY_NAMES, loadSecrets, readSecret, hasSecret, secretPresence, saveSecret, type ProviderKeyName } from "./secrets";
 export { validateApiKey, type KeyValidation } from "./validateApiKey";
 export {
   useApiSettings,

@@ -16,7 +16,12 @@ describe("normalizeSettings", () => {
     ["hudOpacity NaN", { hudOpacity: Number.NaN }, (s) => s.hudOpacity, 1],
     ["hudFontScale 3", { hudFontScale: 3 }, (s) => s.hudFontScale, 1],
     ["recordSelf without a consent time", { recordSelf: true }, (s) => s.recordSelf, false],
-    ["recordSelf with a consent time", { recordSelf: true, recordSelfConsentAt: 5 }, (s) => [s.recordSelf, s.recordSelfConsentAt], [true, 5]],
+    [
+      "recordSelf with a consent time",
+      { recordSelf: true, recordSelfConsentAt: 5 },
+      (s) => [s.recordSelf, s.recordSelfConsentAt],
+      [true, 5],
+    ],
     ["mode general", { mode: "general" }, (s) => s.mode, "interview"],
     ["mode meeting", { mode: "meeting" }, (s) => s.mode, "meeting"],
     ["whisperLanguage fr", { whisperLanguage: "fr" }, (s) => s.whisperLanguage, "zh"],
@@ -42,7 +47,11 @@ describe("normalizeSettings", () => {
       "no profile list but an old profile object",
       { profile: { resume: "old cv", knowledgeBaseIds: ["kb"] } },
       (s) => [s.profiles, s.activeProfileId, s.profile.resume],
-      [[{ id: "default", name: "", resume: "old cv", jobDescription: "", projectNotes: "", knowledgeBaseIds: ["kb"] }], "default", "old cv"],
+      [
+        [{ id: "default", name: "", resume: "old cv", jobDescription: "", projectNotes: "", knowledgeBaseIds: ["kb"] }],
+        "default",
+        "old cv",
+      ],
     ],
     [
       "a stale profile copy",

@@ -5,8 +5,7 @@ import { PROFILE_LIMITS, defaultSettings, type AppSettings, type Profile, type P
 
 type Loose = Record<string, unknown>;
 
-const asObject = (value: unknown): Loose =>
-  typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Loose) : {};
+const asObject = (value: unknown): Loose => (typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Loose) : {});
 const text = (value: unknown, max: number): string => (typeof value === "string" ? value.slice(0, max) : "");
 
 function knowledgeIds(value: unknown): string[] {
@@ -56,20 +55,16 @@ export function normalizeSettings(stored: unknown): AppSettings {
 
   const provider = isChatProviderId(s.provider) ? s.provider : d.provider;
   const providerInfo = chatProvider(provider)!;
-  const model =
-    typeof s.model === "string" && providerInfo.models.some((m) => m.id === s.model) ? s.model : providerInfo.defaultModel;
+  const model = typeof s.model === "string" && providerInfo.models.some((m) => m.id === s.model) ? s.model : providerInfo.defaultModel;
 
   const profiles = normalizeProfiles(s.profiles, s.profile);
   const activeProfileId =
-    typeof s.activeProfileId === "string" && profiles.some((p) => p.id === s.activeProfileId)
-      ? s.activeProfileId
-      : profiles[0].id;
+    typeof s.activeProfileId === "string" && profiles.some((p) => p.id === s.activeProfileId) ? s.activeProfileId : profiles[0].id;
   const active = profiles.find((p) => p.id === activeProfileId)!;
 
   const consentAt = typeof s.recordSelfConsentAt === "number" ? s.recordSelfConsentAt : undefined;
-  const opacity = typeof s.hudOpacity === "number" && Number.isFinite(s.hudOpacity)
-    ? Math.min(1, Math.max(0.4, s.hudOpacity))
-    : d.hudOpacity;
+  const opacity =
+    typeof s.hudOpacity === "number" && Number.isFinite(s.hudOpacity) ? Math.min(1, Math.max(0.4, s.hudOpacity)) : d.hudOpacity;
 
   const settings: AppSettings = {
     provider,

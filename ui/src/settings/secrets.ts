@@ -9,8 +9,7 @@ const log = new Logger("Secrets");
 export const PROVIDER_KEY_NAMES = ["deepseek", "siliconflow", "gemini", "groq", "openai"] as const;
 export type ProviderKeyName = (typeof PROVIDER_KEY_NAMES)[number];
 
-const isProviderKeyName = (name: string): name is ProviderKeyName =>
-  (PROVIDER_KEY_NAMES as readonly string[]).includes(name);
+const isProviderKeyName = (name: string): name is ProviderKeyName => (PROVIDER_KEY_NAMES as readonly string[]).includes(name);
 
 // Present, non-empty values only. Outside the shell this is the only place keys live.
 const cache = new Map<ProviderKeyName, string>();

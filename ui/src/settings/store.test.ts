@@ -107,7 +107,13 @@ describe("settings store", () => {
   it("lets an edit of the profile reach the active entry of the list", async () => {
     const page = await pageStart();
     await page.startSettings();
-    page.updateSettings({ profiles: [{ id: "a", name: "A", resume: "", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] }, { id: "b", name: "B", resume: "", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] }], activeProfileId: "b" });
+    page.updateSettings({
+      profiles: [
+        { id: "a", name: "A", resume: "", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] },
+        { id: "b", name: "B", resume: "", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] },
+      ],
+      activeProfileId: "b",
+    });
     page.updateSettings({ profile: { resume: "new cv", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] } });
     expect(page.currentSettings().profiles.map((p) => p.resume)).toEqual(["", "new cv"]);
   });
@@ -146,11 +152,19 @@ describe("when the stored settings cannot be read", () => {
     provider: "deepseek",
     model: "deepseek-chat",
     language: "en",
-    profiles: [{ id: "default", name: "Nokia", resume: "Ten years of firmware", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] }],
+    profiles: [
+      { id: "default", name: "Nokia", resume: "Ten years of firmware", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] },
+    ],
   };
   beforeEach(() => {
     vi.useFakeTimers();
-    shell.files.set("settings.json", new Map<string, unknown>([["migratedFromV0", true], ["settings", mine]]));
+    shell.files.set(
+      "settings.json",
+      new Map<string, unknown>([
+        ["migratedFromV0", true],
+        ["settings", mine],
+      ]),
+    );
   });
   afterEach(() => vi.useRealTimers());
   const storedSettings = () => settingsFile().get("settings") as Record<string, unknown>;

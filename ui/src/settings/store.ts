@@ -33,10 +33,7 @@ function reportKeptAside(name: string): void {
 // not the browser's language.
 const detectedDefaults = () =>
   defaultSettings(
-    detectUiLanguage(
-      () => window.localStorage.getItem(LANGUAGE_KEY),
-      typeof navigator === "undefined" ? undefined : navigator,
-    ),
+    detectUiLanguage(() => window.localStorage.getItem(LANGUAGE_KEY), typeof navigator === "undefined" ? undefined : navigator),
   );
 
 /**

@@ -13,7 +13,13 @@ beforeEach(() => {
 afterEach(() => shell.uninstall());
 
 it("reports defaults until loaded, then the stored settings and whether setup is needed", async () => {
-  shell.files.set("settings.json", new Map<string, unknown>([["migratedFromV0", true], ["settings", { provider: "groq", mode: "meeting" }]]));
+  shell.files.set(
+    "settings.json",
+    new Map<string, unknown>([
+      ["migratedFromV0", true],
+      ["settings", { provider: "groq", mode: "meeting" }],
+    ]),
+  );
   vi.resetModules();
   const { useApiSettings } = await import("./index");
   const seen: ReturnType<typeof useApiSettings>[] = [];

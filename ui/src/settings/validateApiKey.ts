@@ -12,10 +12,7 @@ export function validateApiKey(input: string): KeyValidation {
   if (key.length > MAX_KEY_LENGTH) {
     return {
       valid: false,
-      message: bilingual_text(
-        `API 密钥太长（最多 ${MAX_KEY_LENGTH} 个字符）`,
-        `API key is too long (max ${MAX_KEY_LENGTH} characters)`,
-      ),
+      message: bilingual_text(`API 密钥太长（最多 ${MAX_KEY_LENGTH} 个字符）`, `API key is too long (max ${MAX_KEY_LENGTH} characters)`),
     };
   }
   if (key.length < MIN_KEY_LENGTH) {

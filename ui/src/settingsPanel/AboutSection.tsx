@@ -12,7 +12,9 @@ interface AboutSectionProps {
 export function AboutSection({ version, isAdmin, onOpen }: AboutSectionProps) {
   return (
     <Group>
-      <Row label={bilingual_text("版本", "Version")}><span data-testid="version">{version || "—"}</span></Row>
+      <Row label={bilingual_text("版本", "Version")}>
+        <span data-testid="version">{version || "—"}</span>
+      </Row>
       <LinkRow label={bilingual_text("问题反馈", "Feedback")} onClick={() => onOpen("feedback")} />
       {isAdmin && <LinkRow label={bilingual_text("运营看板", "Admin dashboard")} onClick={() => onOpen("dashboard")} />}
     </Group>

@@ -14,10 +14,17 @@ export function AccountSection({ account, savedKeys, onOpenKeys }: AccountSectio
   return (
     <>
       {account}
-      <Group footer={bilingual_text("不想用 Zorv 云，也可以在「AI 与 API Key」里改用自己的 Key，不限时长。",
-        "Prefer your own keys? Switch under AI & API keys — no time limit.")}>
-        <LinkRow label={bilingual_text("AI 与 API Key", "AI & API keys")} onClick={onOpenKeys}
-          value={bilingual_text("已保存 " + savedKeys + " 个 Key", countLabel(savedKeys, "key") + " saved")} />
+      <Group
+        footer={bilingual_text(
+          "不想用 Zorv 云，也可以在「AI 与 API Key」里改用自己的 Key，不限时长。",
+          "Prefer your own keys? Switch under AI & API keys — no time limit.",
+        )}
+      >
+        <LinkRow
+          label={bilingual_text("AI 与 API Key", "AI & API keys")}
+          onClick={onOpenKeys}
+          value={bilingual_text("已保存 " + savedKeys + " 个 Key", countLabel(savedKeys, "key") + " saved")}
+        />
       </Group>
     </>
   );

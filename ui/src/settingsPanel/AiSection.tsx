@@ -70,7 +70,11 @@ export function AiSection({ state, dispatch, keys, deps }: AiSectionProps) {
     }
     const row = KeyProviderTable.find((r) => r.id === id);
     const short = row ? shortLabel(bt(row.label)) : id;
-    return <span className="text-amber-400">{bilingual_text("还没填 " + short + " 的 Key（见下方）", "No " + short + " key yet (see below)")}</span>;
+    return (
+      <span className="text-amber-400">
+        {bilingual_text("还没填 " + short + " 的 Key（见下方）", "No " + short + " key yet (see below)")}
+      </span>
+    );
   };
 
   const keyRow = (id: KeyProviderId) => {
@@ -79,9 +83,19 @@ export function AiSection({ state, dispatch, keys, deps }: AiSectionProps) {
     if (answerSecret === id) uses.push(bilingual_text("回答", "answers"));
     if (stt === id) uses.push(bilingual_text("语音转写", "transcription"));
     return (
-      <KeyRow key={id} row={row} uses={uses} held={keys.configured[id] === true} typed={typed[id] ?? ""}
-        deleted={deleted.has(id)} result={results[id]} onType={(value) => dispatch({ type: "typeKey", id, value })}
-        onTest={() => void testKey(id)} onDelete={() => dispatch({ type: "deleteKey", id })} onOpenKeyPage={() => deps.openKeyPage(row.keyURL)} />
+      <KeyRow
+        key={id}
+        row={row}
+        uses={uses}
+        held={keys.configured[id] === true}
+        typed={typed[id] ?? ""}
+        deleted={deleted.has(id)}
+        result={results[id]}
+        onType={(value) => dispatch({ type: "typeKey", id, value })}
+        onTest={() => void testKey(id)}
+        onDelete={() => dispatch({ type: "deleteKey", id })}
+        onOpenKeyPage={() => deps.openKeyPage(row.keyURL)}
+      />
     );
   };
 
@@ -90,70 +104,139 @@ export function AiSection({ state, dispatch, keys, deps }: AiSectionProps) {
 
   return (
     <>
-      <Group footer={cloudMode
-        ? hasKey("zorv", keys)
-          ? bilingual_text("已登录 Zorv 云，不用申请任何 Key，直接可以用。", "Signed in to Zorv Cloud — no keys needed.")
-          : missingHint("zorv")
-        : bilingual_text("向 AI 服务商申请 Key，费用直接付给他们，不限时长。在下面粘贴 Key → 自动测试 → 点「保存」。",
-            "Get keys from the AI providers and pay them directly, no time limit. Paste a key below → it’s tested → click Save.")}>
+      <Group
+        footer={
+          cloudMode
+            ? hasKey("zorv", keys)
+              ? bilingual_text("已登录 Zorv 云，不用申请任何 Key，直接可以用。", "Signed in to Zorv Cloud — no keys needed.")
+              : missingHint("zorv")
+            : bilingual_text(
+                "向 AI 服务商申请 Key，费用直接付给他们，不限时长。在下面粘贴 Key → 自动测试 → 点「保存」。",
+                "Get keys from the AI providers and pay them directly, no time limit. Paste a key below → it’s tested → click Save.",
+              )
+        }
+      >
         <Row label={bilingual_text("使用方式", "How to connect")}>
-          <Choice name="mode" value={cloudMode ? "cloud" : "own"} onChange={setMode} options={[
-            { id: "cloud", label: bilingual_text("Zorv 云", "Zorv Cloud") },
-            { id: "own", label: bilingual_text("自己的 API Key", "My own API keys") },
-          ]} />
+          <Choice
+            name="mode"
+            value={cloudMode ? "cloud" : "own"}
+            onChange={setMode}
+            options={[
+              { id: "cloud", label: bilingual_text("Zorv 云", "Zorv Cloud") },
+              { id: "own", label: bilingual_text("自己的 API Key", "My own API keys") },
+            ]}
+          />
         </Row>
       </Group>
-      <Group title={bilingual_text("回答", "Answers")} footer={<>
-        {!cloudMode && missingHint(answerSecret)}{" "}
-        {quality === "accurate"
-          ? bilingual_text("「准」回答更深入，首字慢 1～3 秒。", "“Accurate” gives deeper answers; first words 1–3 s later.")
-          : quality === "fast"
-            ? bilingual_text("「快」首字最快，面试中可以随时切换。", "“Fast” shows the first words soonest; switch anytime during the interview.")
-            : bt(providerInfo.hint)}
-      </>}>
+      <Group
+        title={bilingual_text("回答", "Answers")}
+        footer={
+          <>
+            {!cloudMode && missingHint(answerSecret)}{" "}
+            {quality === "accurate"
+              ? bilingual_text("「准」回答更深入，首字慢 1～3 秒。", "“Accurate” gives deeper answers; first words 1–3 s later.")
+              : quality === "fast"
+                ? bilingual_text(
+                    "「快」首字最快，面试中可以随时切换。",
+                    "“Fast” shows the first words soonest; switch anytime during the interview.",
+                  )
+                : bt(providerInfo.hint)}
+          </>
+        }
+      >
         {!cloudMode && (
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="answer-provider" aria-label={bilingual_text("回答服务", "Answer service")} className={FIELD} value={provider}
-              onChange={(e) => dispatch({ type: "provider", provider: e.target.value as ChatProviderId })}>
+            <select
+              data-testid="answer-provider"
+              aria-label={bilingual_text("回答服务", "Answer service")}
+              className={FIELD}
+              value={provider}
+              onChange={(e) => dispatch({ type: "provider", provider: e.target.value as ChatProviderId })}
+            >
               {ChatProviderRegistry.filter((p) => p.id !== "zorv").map((p) => (
-                <option key={p.id} value={p.id}>{bt(p.label) + mark(p.secret)}</option>
+                <option key={p.id} value={p.id}>
+                  {bt(p.label) + mark(p.secret)}
+                </option>
               ))}
             </select>
           </Row>
         )}
         <Row label={bilingual_text("回答模式", "Answer mode")}>
-          <Choice name="quality" value={quality} onChange={(q) => dispatch({ type: "model", model: QualityPresets[provider][q] })} options={[
-            { id: "fast", label: bilingual_text("快", "Fast") },
-            { id: "accurate", label: bilingual_text("准", "Accurate") },
-          ]} />
+          <Choice
+            name="quality"
+            value={quality}
+            onChange={(q) => dispatch({ type: "model", model: QualityPresets[provider][q] })}
+            options={[
+              { id: "fast", label: bilingual_text("快", "Fast") },
+              { id: "accurate", label: bilingual_text("准", "Accurate") },
+            ]}
+          />
         </Row>
         <Row label={bilingual_text("模型", "Model")}>
-          <select aria-label={bilingual_text("模型", "Model")} className={FIELD} value={model} onChange={(e) => dispatch({ type: "model", model: e.target.value })}>
-            {providerInfo.models.map((m) => <option key={m.id} value={m.id}>{bt(m.label)}</option>)}
+          <select
+            aria-label={bilingual_text("模型", "Model")}
+            className={FIELD}
+            value={model}
+            onChange={(e) => dispatch({ type: "model", model: e.target.value })}
+          >
+            {providerInfo.models.map((m) => (
+              <option key={m.id} value={m.id}>
+                {bt(m.label)}
+              </option>
+            ))}
           </select>
         </Row>
       </Group>
       {!(cloudMode && stt === "zorv") && (
-        <Group title={bilingual_text("语音转写", "Transcription")} footer={
-          effective && effective !== stt ? (
-            <span data-testid="stt-switch" className="text-amber-400">{bilingual_text(
-              "这一项还没有 Key，保存时会自动改用「" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "」",
-              "No key for this one; saving switches to “" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "”")}</span>
-          ) : missingHint(stt)}>
+        <Group
+          title={bilingual_text("语音转写", "Transcription")}
+          footer={
+            effective && effective !== stt ? (
+              <span data-testid="stt-switch" className="text-amber-400">
+                {bilingual_text(
+                  "这一项还没有 Key，保存时会自动改用「" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "」",
+                  "No key for this one; saving switches to “" + bt(SttProviderTable.find((s) => s.id === effective)!.label) + "”",
+                )}
+              </span>
+            ) : (
+              missingHint(stt)
+            )
+          }
+        >
           <Row label={bilingual_text("服务", "Service")}>
-            <select data-testid="stt-provider" aria-label={bilingual_text("语音转写服务", "Transcription service")} className={FIELD} value={stt}
-              onChange={(e) => dispatch({ type: "stt", stt: e.target.value as SttProviderId })}>
-              {SttProviderTable.map((s) => <option key={s.id} value={s.id}>{bt(s.label) + mark(s.secret)}</option>)}
+            <select
+              data-testid="stt-provider"
+              aria-label={bilingual_text("语音转写服务", "Transcription service")}
+              className={FIELD}
+              value={stt}
+              onChange={(e) => dispatch({ type: "stt", stt: e.target.value as SttProviderId })}
+            >
+              {SttProviderTable.map((s) => (
+                <option key={s.id} value={s.id}>
+                  {bt(s.label) + mark(s.secret)}
+                </option>
+              ))}
             </select>
           </Row>
         </Group>
       )}
       {(!cloudMode || inUse.length > 0) && (
-        <Group title="API Key" footer={bilingual_text("Key 保存在系统凭据管理器中，不写入文件。", "Keys are stored in the system credential manager, never in a file.")}>
+        <Group
+          title="API Key"
+          footer={bilingual_text(
+            "Key 保存在系统凭据管理器中，不写入文件。",
+            "Keys are stored in the system credential manager, never in a file.",
+          )}
+        >
           {inUse.map(keyRow)}
           {!cloudMode && (
             <>
-              <button type="button" aria-expanded={state.othersOpen} className="py-2 text-sm text-accent-soft hover:text-accent-softer" onClick={() => dispatch({ type: "toggleOthers" })}>
+              <button
+                type="button"
+                aria-expanded={state.othersOpen}
+                className="py-2 text-sm text-accent-soft hover:text-accent-softer"
+                onClick={() => dispatch({ type: "toggleOthers" })}
+              >
                 {bilingual_text("其他服务的 Key（" + others.length + "）", "Keys for other services (" + others.length + ")")}
               </button>
               {state.othersOpen && others.map((r) => keyRow(r.id))}

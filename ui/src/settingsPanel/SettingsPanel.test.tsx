@@ -37,7 +37,12 @@ function props(over: Partial<SettingsPanelProps> = {}): SettingsPanelProps {
     onClose,
     libraries: [],
     views,
-    deps: { testKey, readSecret: (id) => (id === "deepseek" ? "sk-held-key-000000" : ""), appVersion: () => new Promise<string>(() => {}), isAdmin: () => false },
+    deps: {
+      testKey,
+      readSecret: (id) => (id === "deepseek" ? "sk-held-key-000000" : ""),
+      appVersion: () => new Promise<string>(() => {}),
+      isAdmin: () => false,
+    },
     ...over,
   };
 }

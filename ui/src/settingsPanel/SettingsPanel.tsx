@@ -27,8 +27,7 @@ export function SettingsPanel(props: SettingsPanelProps) {
   const deps = { ...defaultPanelDeps, ...props.deps };
   const views = { ...defaultPanelViews, ...props.views };
   const knowledge = useKnowledge();
-  const libraries =
-    props.libraries ?? knowledge.libraries.map((l) => ({ id: l.id, name: l.name, entries: l.entries.length }));
+  const libraries = props.libraries ?? knowledge.libraries.map((l) => ({ id: l.id, name: l.name, entries: l.entries.length }));
 
   const [state, dispatch] = useReducer(panelReducer, props, openedState);
   const [version, setVersion] = useState("");
@@ -78,28 +77,54 @@ export function SettingsPanel(props: SettingsPanelProps) {
   // Tiles are a shade darker than the tints, so the white icons stand out in both themes.
   const sections: { id: SectionId; label: string; tile: string; icon: LucideIcon; badge?: boolean; body: () => ReactNode }[] = [
     {
-      id: "account", label: bilingual_text("账号", "Account"), tile: "bg-sky-600", icon: CircleUser,
+      id: "account",
+      label: bilingual_text("账号", "Account"),
+      tile: "bg-sky-600",
+      icon: CircleUser,
       body: () => (
-        <AccountSection account={views.account({ usingCloud: provider === "zorv" && stt === "zorv", onSwitchToCloud: switchToCloud })}
-          savedKeys={keyRows().filter((r) => hasKey(r.id, keys)).length} onOpenKeys={() => openSection("ai")} />
+        <AccountSection
+          account={views.account({ usingCloud: provider === "zorv" && stt === "zorv", onSwitchToCloud: switchToCloud })}
+          savedKeys={keyRows().filter((r) => hasKey(r.id, keys)).length}
+          onOpenKeys={() => openSection("ai")}
+        />
       ),
     },
     {
-      id: "ai", label: bilingual_text("AI 与 API Key", "AI & API keys"), tile: "bg-violet-600", icon: KeyRound,
+      id: "ai",
+      label: bilingual_text("AI 与 API Key", "AI & API keys"),
+      tile: "bg-violet-600",
+      icon: KeyRound,
       badge: !hasKey(answerSecret, keys) || !hasKey(stt, keys),
       body: () => <AiSection state={state} dispatch={dispatch} keys={keys} deps={deps} />,
     },
     {
-      id: "profile", label: bt(scenarioLabels(props.scenario).profile), tile: "bg-amber-600", icon: FileUser,
+      id: "profile",
+      label: bt(scenarioLabels(props.scenario).profile),
+      tile: "bg-amber-600",
+      icon: FileUser,
       body: () => <ProfileSection state={state} dispatch={dispatch} scenario={props.scenario} libraries={libraries} deps={deps} />,
     },
     { id: "screen", label: bilingual_text("手机副屏", "Phone screen"), tile: "bg-emerald-600", icon: Smartphone, body: views.phoneScreen },
     {
-      id: "general", label: bilingual_text("通用", "General"), tile: "bg-gray-500", icon: SlidersHorizontal,
-      body: () => <GeneralSection language={props.language} onLanguageChange={props.onLanguageChange} theme={props.theme} onThemeChange={props.onThemeChange} deps={deps} />,
+      id: "general",
+      label: bilingual_text("通用", "General"),
+      tile: "bg-gray-500",
+      icon: SlidersHorizontal,
+      body: () => (
+        <GeneralSection
+          language={props.language}
+          onLanguageChange={props.onLanguageChange}
+          theme={props.theme}
+          onThemeChange={props.onThemeChange}
+          deps={deps}
+        />
+      ),
     },
     {
-      id: "about", label: bilingual_text("关于", "About"), tile: "bg-gray-500", icon: Info,
+      id: "about",
+      label: bilingual_text("关于", "About"),
+      tile: "bg-gray-500",
+      icon: Info,
       body: () => <AboutSection version={version} isAdmin={deps.isAdmin()} onOpen={openChild} />,
     },
   ];
@@ -122,10 +147,15 @@ export function SettingsPanel(props: SettingsPanelProps) {
         <nav className="flex w-14 shrink-0 flex-col gap-1 border-r border-fg/10 p-2 sm:w-48">
           <div className="mb-2 hidden text-sm font-semibold sm:block">{bilingual_text("设置", "Settings")}</div>
           {sections.map((s) => (
-            <button key={s.id} type="button" data-section={s.id} aria-current={s.id === state.section}
+            <button
+              key={s.id}
+              type="button"
+              data-section={s.id}
+              aria-current={s.id === state.section}
               aria-label={s.label + (s.badge ? bilingual_text("（需要处理）", " (needs attention)") : "")}
               className={`flex items-center gap-2 rounded-md px-2 py-1.5 text-sm ${s.id === state.section ? "bg-fg/10 text-neutral-50" : "text-neutral-300 hover:bg-fg/5"}`}
-              onClick={() => openSection(s.id)}>
+              onClick={() => openSection(s.id)}
+            >
               <span className={`flex size-6 shrink-0 items-center justify-center rounded-md text-white ${s.tile}`} aria-hidden>
                 <s.icon size={14} />
               </span>
@@ -143,13 +173,26 @@ export function SettingsPanel(props: SettingsPanelProps) {
           />
           <div className="hud-scroll flex-1 overflow-y-auto px-4 py-3">{current.body()}</div>
           <div className="flex items-center gap-2 border-t border-fg/10 px-4 py-2">
-            <span data-testid="save-error" className="flex-1 text-xs text-red-400">{state.saveError}</span>
-            <button type="button" data-testid="cancel" className="rounded-lg border border-fg/15 px-3 py-1 text-sm hover:bg-fg/5" onClick={close}>
+            <span data-testid="save-error" className="flex-1 text-xs text-red-400">
+              {state.saveError}
+            </span>
+            <button
+              type="button"
+              data-testid="cancel"
+              className="rounded-lg border border-fg/15 px-3 py-1 text-sm hover:bg-fg/5"
+              onClick={close}
+            >
               {bilingual_text("取消", "Cancel")}
             </button>
-            <button type="button" data-testid="save" disabled={state.saving} onClick={() => void save()}
-              className="bg-main rounded-lg px-3 py-1 text-sm font-medium text-main-fg hover:bg-main-hover disabled:opacity-50">
-              {state.saving ? "…" : ""}{bilingual_text("保存", "Save")}
+            <button
+              type="button"
+              data-testid="save"
+              disabled={state.saving}
+              onClick={() => void save()}
+              className="bg-main rounded-lg px-3 py-1 text-sm font-medium text-main-fg hover:bg-main-hover disabled:opacity-50"
+            >
+              {state.saving ? "…" : ""}
+              {bilingual_text("保存", "Save")}
             </button>
           </div>
         </div>

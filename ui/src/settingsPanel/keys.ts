@@ -1,13 +1,6 @@
 import { bilingual_text } from "../i18n";
 import { validateApiKey } from "../settings";
-import {
-  KeyProviderTable,
-  chatProvider,
-  pickSttProvider,
-  type KeyProvider,
-  type KeyProviderId,
-  type SttProviderId,
-} from "../providers";
+import { KeyProviderTable, chatProvider, pickSttProvider, type KeyProvider, type KeyProviderId, type SttProviderId } from "../providers";
 
 /** The key rows that can hold a key; the cloud row is the sign-in, never a typed key. */
 export const keyRows = (): readonly KeyProvider[] => KeyProviderTable.filter((row) => !row.managed);

@@ -56,7 +56,12 @@ describe("key rows", () => {
 });
 
 const profile = (id: string, resume = ""): Profile => ({
-  id, name: id, resume, jobDescription: "jd", projectNotes: "notes", knowledgeBaseIds: ["kb1"],
+  id,
+  name: id,
+  resume,
+  jobDescription: "jd",
+  projectNotes: "notes",
+  knowledgeBaseIds: ["kb1"],
 });
 
 describe("profiles", () => {

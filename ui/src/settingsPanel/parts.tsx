@@ -44,7 +44,12 @@ export function LinkRow({ label, value, onClick }: { label: string; value?: stri
   );
 }
 
-export function Choice<T extends string>({ value, options, onChange, name }: {
+export function Choice<T extends string>({
+  value,
+  options,
+  onChange,
+  name,
+}: {
   value: T | undefined;
   options: { id: T; label: string }[];
   onChange: (id: T) => void;
@@ -53,9 +58,15 @@ export function Choice<T extends string>({ value, options, onChange, name }: {
   return (
     <div role="radiogroup" aria-label={name} className="flex gap-1">
       {options.map((o) => (
-        <button key={o.id} type="button" role="radio" aria-checked={value === o.id} data-choice={o.id}
+        <button
+          key={o.id}
+          type="button"
+          role="radio"
+          aria-checked={value === o.id}
+          data-choice={o.id}
           className={`rounded px-2 py-1 text-xs ${value === o.id ? "bg-main text-main-fg" : "border border-fg/15"}`}
-          onClick={() => onChange(o.id)}>
+          onClick={() => onChange(o.id)}
+        >
           {o.label}
         </button>
       ))}

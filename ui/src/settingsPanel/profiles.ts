@@ -6,8 +6,7 @@ export interface ProfileList {
   activeProfileId: string;
 }
 
-export const activeOf = (list: ProfileList): Profile =>
-  list.profiles.find((p) => p.id === list.activeProfileId) ?? list.profiles[0];
+export const activeOf = (list: ProfileList): Profile => list.profiles.find((p) => p.id === list.activeProfileId) ?? list.profiles[0];
 
 export const canAddProfile = (list: ProfileList): boolean => list.profiles.length < PROFILE_LIMITS.profiles;
 export const canDeleteProfile = (list: ProfileList): boolean => list.profiles.length > 1;

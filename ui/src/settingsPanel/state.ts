@@ -1,4 +1,11 @@
-import { ChatProviderRegistry, SttProviderTable, chatProvider, type ChatProviderId, type KeyProviderId, type SttProviderId } from "../providers";
+import {
+  ChatProviderRegistry,
+  SttProviderTable,
+  chatProvider,
+  type ChatProviderId,
+  type KeyProviderId,
+  type SttProviderId,
+} from "../providers";
 import { hasKey, type KeyState } from "./keys";
 import { addProfile, deleteActiveProfile, type ProfileList } from "./profiles";
 import type { SectionId, SettingsPanelProps, TestResult } from "./types";
@@ -77,8 +84,7 @@ function ownKeys(state: PanelState, configured: KeyState["configured"]): PanelSt
   if (state.provider !== "zorv") return state;
   const keys = keysOf(state, configured);
   const next = ChatProviderRegistry.find((p) => p.id !== "zorv" && hasKey(p.secret, keys)) ?? chatProvider("deepseek")!;
-  const stt =
-    state.stt === "zorv" ? (SttProviderTable.find((s) => s.id !== "zorv" && hasKey(s.secret, keys))?.id ?? "groq") : state.stt;
+  const stt = state.stt === "zorv" ? (SttProviderTable.find((s) => s.id !== "zorv" && hasKey(s.secret, keys))?.id ?? "groq") : state.stt;
   return { ...state, provider: next.id, model: next.defaultModel, stt };
 }
 

@@ -54,8 +54,7 @@ export function installFakeShortcutShell(): FakeShortcutShell {
         return shell.registered.has(accelerator);
       case "plugin:global-shortcut|register": {
         if (shell.registered.has(accelerator)) throw `Hotkey "${accelerator}" is already registered`;
-        if (shell.heldElsewhere.has(accelerator))
-          throw `Failed to register hotkey "${accelerator}": another program holds this hotkey`;
+        if (shell.heldElsewhere.has(accelerator)) throw `Failed to register hotkey "${accelerator}": another program holds this hotkey`;
         shell.registered.set(accelerator, Number(String(args.handler).replace("__CHANNEL__:", "")));
         return null;
       }

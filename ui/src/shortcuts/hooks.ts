@@ -34,9 +34,7 @@ export function useWindowToggleHotkey(): void {
   const actions = useMemo<ShortcutActions>(
     () => ({
       [WINDOW_TOGGLE_HOTKEY]: () => {
-        invoke("toggle_window_visibility").catch((error: unknown) =>
-          log.error("Failed to toggle window visibility", error),
-        );
+        invoke("toggle_window_visibility").catch((error: unknown) => log.error("Failed to toggle window visibility", error));
       },
     }),
     [],

@@ -33,7 +33,7 @@ export interface ShortcutInfo {
 }
 
 function platformName(): string {
-  return typeof navigator === "undefined" ? "" : navigator.platform ?? "";
+  return typeof navigator === "undefined" ? "" : (navigator.platform ?? "");
 }
 
 /** The window toggle as the settings panel shows it. */

@@ -30,7 +30,8 @@ beforeEach(() => {
 });
 afterEach(() => shell.uninstall());
 
-const pluginCalls = () => shell.calls.map((c) => `${c.cmd.replace("plugin:global-shortcut|", "")} ${JSON.stringify(c.args.shortcuts ?? c.args.shortcut)}`);
+const pluginCalls = () =>
+  shell.calls.map((c) => `${c.cmd.replace("plugin:global-shortcut|", "")} ${JSON.stringify(c.args.shortcuts ?? c.args.shortcut)}`);
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
 describe("registerShortcutSet", () => {

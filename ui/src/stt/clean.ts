@@ -32,10 +32,7 @@ function removeEchoes(text: string): string {
 }
 
 const HALF_OR_FULL_ALNUM = "A-Za-z0-9Ａ-Ｚａ-ｚ０-９";
-const LONE_FULL_WIDTH = new RegExp(
-  `(?<![${HALF_OR_FULL_ALNUM}])[Ａ-Ｚａ-ｚ０-９](?![${HALF_OR_FULL_ALNUM}])`,
-  "g",
-);
+const LONE_FULL_WIDTH = new RegExp(`(?<![${HALF_OR_FULL_ALNUM}])[Ａ-Ｚａ-ｚ０-９](?![${HALF_OR_FULL_ALNUM}])`, "g");
 
 const CACHE_TERMS =
   "stampede|misses|miss|hits|hit|invalidation|eviction|layer|aside|penetration|breakdown|avalanche|warming|keys|key|line|coherence|consistency";

@@ -8,13 +8,7 @@
 //   extractHotwords(resume, jobDescription, projectNotes) -- up to 30 profile terms.
 //   LanguageStreak              -- observe(text), language, selfLanguage(setting), reset().
 //   cleanTranscription(text)    -- the cleaning chain alone.
-export {
-  transcribeSegment,
-  createTranscriber,
-  ATTEMPT_TIMEOUT_MS,
-  type TranscribeOptions,
-  type TranscriberDeps,
-} from "./transcribe";
+export { transcribeSegment, createTranscriber, ATTEMPT_TIMEOUT_MS, type TranscribeOptions, type TranscriberDeps } from "./transcribe";
 export { cleanTranscription } from "./clean";
 export { isReliablePiece, type VerbosePiece } from "./reliability";
 export { segmentDurationMs } from "./duration";

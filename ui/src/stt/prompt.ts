@@ -4,11 +4,38 @@ import { remoteList, RemoteKeys } from "../remoteConfig";
 export const MAX_HOTWORDS = 30;
 
 export const DEFAULT_GLOSSARY_ZH: readonly string[] = [
-  "幂等", "分布式", "微服务", "高并发", "缓存", "索引", "事务", "消息队列", "负载均衡", "限流", "熔断",
-  "降级", "分库分表", "线程池", "锁", "Redis", "Kafka", "MySQL", "RabbitMQ", "Kubernetes", "Spring",
+  "幂等",
+  "分布式",
+  "微服务",
+  "高并发",
+  "缓存",
+  "索引",
+  "事务",
+  "消息队列",
+  "负载均衡",
+  "限流",
+  "熔断",
+  "降级",
+  "分库分表",
+  "线程池",
+  "锁",
+  "Redis",
+  "Kafka",
+  "MySQL",
+  "RabbitMQ",
+  "Kubernetes",
+  "Spring",
 ];
 export const DEFAULT_GLOSSARY_EN: readonly string[] = [
-  "cache", "CAP theorem", "SQL", "API", "idempotent", "microservices", "Kubernetes", "Kafka", "Redis",
+  "cache",
+  "CAP theorem",
+  "SQL",
+  "API",
+  "idempotent",
+  "microservices",
+  "Kubernetes",
+  "Kafka",
+  "Redis",
 ];
 
 export interface Glossaries {

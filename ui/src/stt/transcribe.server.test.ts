@@ -30,7 +30,11 @@ function transcriber() {
 }
 
 /** A tiny WAV: 44-byte header and 64 bytes of samples, including bytes above 0x7f. */
-const wavBytes = Buffer.concat([Buffer.from("RIFF"), Buffer.alloc(40, 1), Buffer.from(Array.from({ length: 64 }, (_, i) => (i * 37) & 0xff))]);
+const wavBytes = Buffer.concat([
+  Buffer.from("RIFF"),
+  Buffer.alloc(40, 1),
+  Buffer.from(Array.from({ length: 64 }, (_, i) => (i * 37) & 0xff)),
+]);
 const wavB64 = wavBytes.toString("base64");
 
 const base: TranscribeOptions = { provider: "groq", apiKey: "gsk_test", language: "zh" };
@@ -59,7 +63,11 @@ describe("transcription upload", () => {
   });
 
   it.each([
-    [{ language: "en", hotwords: ["gRPC", "gRPC", "Node.js"] }, ["file", "model", "response_format", "temperature", "language", "prompt"], "gRPC, Node.js."],
+    [
+      { language: "en", hotwords: ["gRPC", "gRPC", "Node.js"] },
+      ["file", "model", "response_format", "temperature", "language", "prompt"],
+      "gRPC, Node.js.",
+    ],
     [{ language: "en" }, ["file", "model", "response_format", "temperature", "language", "prompt"], DEFAULT_GLOSSARY_EN.join(", ") + "."],
     [{ language: "auto", hotwords: ["Kafka"] }, ["file", "model", "response_format", "temperature"], undefined],
     [{ language: "en", strict: true }, ["file", "model", "response_format", "temperature", "language"], undefined],

@@ -95,7 +95,11 @@ describe("429 handling", () => {
 
 describe("error mapping", () => {
   it.each([
-    ["two 503s give the status and the body message", [json({ error: { message: "overloaded" } }, 503), json({ error: { message: "overloaded" } }, 503)], "语音转写失败 (503): overloaded"],
+    [
+      "two 503s give the status and the body message",
+      [json({ error: { message: "overloaded" } }, 503), json({ error: { message: "overloaded" } }, 503)],
+      "语音转写失败 (503): overloaded",
+    ],
     ["a 400 without a message", [json({}, 400)], "语音转写失败 (400): "],
     ["an unreadable error body", [new Response("<html>", { status: 418 })], "语音转写失败 (418): "],
     ["401 is an invalid key", [json({ error: { message: "bad key" } }, 401)], "语音转写的 API Key 无效或已过期，请在设置中检查"],

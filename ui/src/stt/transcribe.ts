@@ -3,13 +3,7 @@ import { Logger } from "../log";
 import type { SttProviderId } from "../providers";
 import { cleanTranscription } from "./clean";
 import { SttModels, sttEndpoint } from "./endpoints";
-import {
-  failedStatusText,
-  invalidKeyText,
-  networkFailureText,
-  rateLimitedText,
-  unreadableReplyText,
-} from "./messages";
+import { failedStatusText, invalidKeyText, networkFailureText, rateLimitedText, unreadableReplyText } from "./messages";
 import { currentGlossaries, sttPrompt, type Glossaries } from "./prompt";
 import { isReliablePiece, type VerbosePiece } from "./reliability";
 

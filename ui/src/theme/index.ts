@@ -1,9 +1,1 @@
-export {
-  resolveTheme,
-  applyTheme,
-  restoreTheme,
-  isThemePreference,
-  THEME_KEY,
-  type ThemePreference,
-  type ResolvedTheme,
-} from "./theme";
+export { resolveTheme, applyTheme, restoreTheme, isThemePreference, THEME_KEY, type ThemePreference, type ResolvedTheme } from "./theme";

@@ -13,12 +13,4 @@
 export { TurnDetector, EMPTY_TURN_LIMIT_MS } from "./turnDetector";
 export { completenessScore, commitWaitMs } from "./completeness";
 export { joinTurnText } from "./turnText";
-export type {
-  CommitReason,
-  SpeculationRequest,
-  TimerApi,
-  TurnCommit,
-  TurnDetectorOptions,
-  TurnSnapshot,
-  TurnState,
-} from "./types";
+export type { CommitReason, SpeculationRequest, TimerApi, TurnCommit, TurnDetectorOptions, TurnSnapshot, TurnState } from "./types";

@@ -1,13 +1,6 @@
 import { commitWaitMs, completenessScore } from "./completeness";
 import { joinTurnText } from "./turnText";
-import type {
-  CommitReason,
-  TimerApi,
-  TurnCommit,
-  TurnDetectorOptions,
-  TurnSnapshot,
-  TurnState,
-} from "./types";
+import type { CommitReason, TimerApi, TurnCommit, TurnDetectorOptions, TurnSnapshot, TurnState } from "./types";
 
 /** A turn whose text is still empty after this much silence is dropped. */
 export const EMPTY_TURN_LIMIT_MS = 2500;

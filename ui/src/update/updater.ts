@@ -11,9 +11,7 @@ export interface UpdateInfo {
 }
 
 export type DownloadEvent =
-  | { event: "Started"; data: { contentLength?: number } }
-  | { event: "Progress"; data: { chunkLength: number } }
-  | { event: "Finished" };
+  { event: "Started"; data: { contentLength?: number } } | { event: "Progress"; data: { chunkLength: number } } | { event: "Finished" };
 
 export type UpdateState = "idle" | "downloading" | "failed";
 

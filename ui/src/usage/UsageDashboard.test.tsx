@@ -183,9 +183,7 @@ describe("figures", () => {
       ["2026-12-29", "$0.50"],
     ]);
     expect(view.container.querySelector('[title="Includes models missing from the price table"]')).not.toBeNull();
-    expect(cells("model-table")).toEqual([
-      ["groq/whisper", "40", "3 (7.5%)", "88", "1,234,567 / 890", "420 / — ms", "$0.00"],
-    ]);
+    expect(cells("model-table")).toEqual([["groq/whisper", "40", "3 (7.5%)", "88", "1,234,567 / 890", "420 / — ms", "$0.00"]]);
     expect(cells("users-table").map((row) => row[0])).toEqual(["01234567", "ada@example.com"]);
     expect(view.all('[data-testid="feedback-from"]').map((e) => e.textContent)).toEqual([
       "#7 · (deleted account) · v?",
@@ -199,11 +197,7 @@ describe("figures", () => {
   it("says when there are no models, users or feedback", async () => {
     click(refresh());
     await answer(1, stats(14, { models: [], topUsers: [], feedback: [] }));
-    expect([text("models-empty"), text("users-empty"), text("feedback-empty")]).toEqual([
-      "No requests",
-      "No users",
-      "No feedback",
-    ]);
+    expect([text("models-empty"), text("users-empty"), text("feedback-empty")]).toEqual(["No requests", "No users", "No feedback"]);
   });
 });
 

@@ -53,7 +53,6 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
     if (show) void load(period);
   }, [show, period, load]);
 
-
   if (!show) return null;
 
   const closeLabel = bilingual_text("关闭运营看板", "Close admin dashboard");
@@ -61,52 +60,57 @@ export function UsageDashboard({ show, onClose, fetchStats = defaultFetch }: Usa
 
   return (
     <Dialog open onClose={onClose} layer={60} backdropTestId="usage-backdrop" className="flex max-h-[92vh] w-full max-w-[56rem] flex-col">
-        <DialogHeader
-          title={bilingual_text("运营看板", "Admin dashboard")}
-          className="flex flex-wrap items-center gap-2 px-5 pt-4 pb-3"
-          titleClassName="mr-auto text-base font-semibold text-neutral-50"
-          close={{ label: closeLabel, title: closeLabel, className: "rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100", children: <X aria-hidden className="size-4" /> }}
-        >
-          <div className="flex rounded-lg border border-fg/10 p-0.5">
-            {PERIODS.map((days) => (
-              <button
-                key={days}
-                type="button"
-                aria-pressed={days === period}
-                onClick={() => setPeriod(days)}
-                className={`rounded-md px-2.5 py-1 text-xs ${
-                  days === period ? "bg-fg/15 text-neutral-50" : "text-neutral-400 hover:text-neutral-100"
-                }`}
-              >
-                {bilingual_text(days + " 天", days + "d")}
-              </button>
-            ))}
-          </div>
-          <button
-            type="button"
-            aria-label={refreshLabel}
-            title={refreshLabel}
-            disabled={loading}
-            onClick={() => void load(period)}
-            className="rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100 disabled:opacity-60"
-          >
-            <RefreshCw aria-hidden className={`size-4 ${loading ? "animate-spin" : ""}`} />
-          </button>
-        </DialogHeader>
-
-        <div className="hud-scroll min-h-0 flex-1 space-y-5 overflow-y-auto px-5 pb-5">
-          {error && (
-            <p data-testid="usage-error" className="text-sm text-red-400">
-              {error}
-            </p>
-          )}
-          {loading && !stats && (
-            <div data-testid="usage-spinner" className="flex justify-center py-10 text-neutral-500">
-              <LoaderCircle aria-hidden className="size-6 animate-spin" />
-            </div>
-          )}
-          {stats && <Figures stats={stats} />}
+      <DialogHeader
+        title={bilingual_text("运营看板", "Admin dashboard")}
+        className="flex flex-wrap items-center gap-2 px-5 pt-4 pb-3"
+        titleClassName="mr-auto text-base font-semibold text-neutral-50"
+        close={{
+          label: closeLabel,
+          title: closeLabel,
+          className: "rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100",
+          children: <X aria-hidden className="size-4" />,
+        }}
+      >
+        <div className="flex rounded-lg border border-fg/10 p-0.5">
+          {PERIODS.map((days) => (
+            <button
+              key={days}
+              type="button"
+              aria-pressed={days === period}
+              onClick={() => setPeriod(days)}
+              className={`rounded-md px-2.5 py-1 text-xs ${
+                days === period ? "bg-fg/15 text-neutral-50" : "text-neutral-400 hover:text-neutral-100"
+              }`}
+            >
+              {bilingual_text(days + " 天", days + "d")}
+            </button>
+          ))}
         </div>
+        <button
+          type="button"
+          aria-label={refreshLabel}
+          title={refreshLabel}
+          disabled={loading}
+          onClick={() => void load(period)}
+          className="rounded-md p-1.5 text-neutral-400 hover:bg-fg/5 hover:text-neutral-100 disabled:opacity-60"
+        >
+          <RefreshCw aria-hidden className={`size-4 ${loading ? "animate-spin" : ""}`} />
+        </button>
+      </DialogHeader>
+
+      <div className="hud-scroll min-h-0 flex-1 space-y-5 overflow-y-auto px-5 pb-5">
+        {error && (
+          <p data-testid="usage-error" className="text-sm text-red-400">
+            {error}
+          </p>
+        )}
+        {loading && !stats && (
+          <div data-testid="usage-spinner" className="flex justify-center py-10 text-neutral-500">
+            <LoaderCircle aria-hidden className="size-6 animate-spin" />
+          </div>
+        )}
+        {stats && <Figures stats={stats} />}
+      </div>
     </Dialog>
   );
 }

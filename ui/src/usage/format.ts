@@ -42,9 +42,7 @@ export function requestTotals(daily: readonly DailyUsage[]): RequestTotals {
 }
 
 /** The chart's full height in minutes: the busiest day, at least 1 so empty periods draw flat. */
-export const chartScale = (daily: readonly DailyUsage[]): number =>
-  Math.max(1, ...daily.map((d) => d.sttMinutes));
+export const chartScale = (daily: readonly DailyUsage[]): number => Math.max(1, ...daily.map((d) => d.sttMinutes));
 
 /** A bar's height in percent: none for an idle day, else at least 2 % so small days stay visible. */
-export const barHeight = (minutes: number, scale: number): number =>
-  minutes === 0 ? 0 : Math.max(2, (minutes / scale) * 100);
+export const barHeight = (minutes: number, scale: number): number => (minutes === 0 ? 0 : Math.max(2, (minutes / scale) * 100));

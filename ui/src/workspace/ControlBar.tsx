@@ -103,7 +103,10 @@ export function ControlBar({ inputs, view, popout, onPopout, hotkeyFailed }: Con
       }
     : {
         label: bilingual_text("切换到分栏", "Switch to split view"),
-        tooltip: bilingual_text("切换到分栏：左边问题列表，右边完整回答记录", "Switch to split view: questions on the left, all answers on the right"),
+        tooltip: bilingual_text(
+          "切换到分栏：左边问题列表，右边完整回答记录",
+          "Switch to split view: questions on the left, all answers on the right",
+        ),
       };
 
   return (

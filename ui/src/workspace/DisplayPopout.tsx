@@ -23,7 +23,8 @@ export function DisplayPopout(props: DisplayPopoutProps) {
   // Turning it on without its hotkey would leave no way to turn it off again.
   const refuseClickThrough = props.clickThroughHotkeyFailed && !clickThrough;
   const percent = Math.round(opacity * 100);
-  const step = "flex size-7 items-center justify-center rounded-md bg-fg/5 text-neutral-200 hover:bg-fg/10 disabled:cursor-not-allowed disabled:opacity-40";
+  const step =
+    "flex size-7 items-center justify-center rounded-md bg-fg/5 text-neutral-200 hover:bg-fg/10 disabled:cursor-not-allowed disabled:opacity-40";
   return (
     <div
       data-testid="display-popout"
@@ -75,7 +76,10 @@ export function DisplayPopout(props: DisplayPopoutProps) {
         aria-disabled={refuseClickThrough}
         title={
           refuseClickThrough
-            ? bilingual_text(`${KEY} 被其他程序占用，打开后会无法关闭，所以暂不可用`, `${KEY} is used by another app, so you couldn’t turn this off again`)
+            ? bilingual_text(
+                `${KEY} 被其他程序占用，打开后会无法关闭，所以暂不可用`,
+                `${KEY} is used by another app, so you couldn’t turn this off again`,
+              )
             : bilingual_text(`点击会落到下面的窗口，用 ${KEY} 关闭`, `Clicks pass to the window below. ${KEY} turns it off`)
         }
         onClick={refuseClickThrough ? undefined : props.onToggleClickThrough}

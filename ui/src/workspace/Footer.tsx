@@ -37,7 +37,8 @@ export function Footer({ pairCount, currentIndex, atLatest, skipped, listening, 
   };
   const previous = bilingual_text("上一条", "Previous");
   const next = bilingual_text("下一条", "Next");
-  const step = "flex size-6 items-center justify-center rounded-md text-neutral-300 hover:bg-fg/10 disabled:cursor-not-allowed disabled:opacity-30";
+  const step =
+    "flex size-6 items-center justify-center rounded-md text-neutral-300 hover:bg-fg/10 disabled:cursor-not-allowed disabled:opacity-30";
   return (
     <div data-testid="live-footer" className="flex flex-wrap items-center gap-x-1.5 gap-y-0.5 border-t border-fg/10 px-2 py-1 text-xs">
       <button

@@ -27,7 +27,9 @@ export function HeardStrip({ turn, turnActive, checking, onCommitNow, onDiscard 
             {bilingual_text("判断是不是问题…", "Checking whether it’s a question…")}
           </span>
         )}
-        {turnActive && turn.speculating && <span className="text-emerald-300">{bilingual_text(" · 回答已在准备", " · answer ready soon")}</span>}
+        {turnActive && turn.speculating && (
+          <span className="text-emerald-300">{bilingual_text(" · 回答已在准备", " · answer ready soon")}</span>
+        )}
       </p>
       {turnActive && (
         <>

@@ -16,11 +16,13 @@ afterEach(() => {
   act(() => failedShortcuts.set([]));
 });
 
-const show = (inputs: LiveWorkspaceInputs) => (view ? view.render(<LiveWorkspace {...inputs} />) : (view = mount(<LiveWorkspace {...inputs} />)));
+const show = (inputs: LiveWorkspaceInputs) =>
+  view ? view.render(<LiveWorkspace {...inputs} />) : (view = mount(<LiveWorkspace {...inputs} />));
 const $ = (id: string) => view!.byTestId(id);
 const text = (id: string) => $(id)?.textContent ?? null;
 const mainCase = () => $("live-main")?.dataset.case;
-const button = (name: string) => view!.all("button").find((b) => b.getAttribute("aria-label") === name || b.textContent === name) as HTMLButtonElement | undefined;
+const button = (name: string) =>
+  view!.all("button").find((b) => b.getAttribute("aria-label") === name || b.textContent === name) as HTMLButtonElement | undefined;
 
 describe("main area through a session", () => {
   it("goes preflight → answer → summary → answer card with its footer, and back through Before you start", () => {
@@ -282,7 +284,10 @@ describe("strips", () => {
 describe("preflight inside the workspace", () => {
   it("hands the listening settings, the start and the mock interview through", () => {
     const onStart = vi.fn();
-    const inputs = workspaceInputs({ onStart, listeningSettings: { language: "en", onLanguageChange: vi.fn(), autoAsk: false, onAutoAskChange: vi.fn() } });
+    const inputs = workspaceInputs({
+      onStart,
+      listeningSettings: { language: "en", onLanguageChange: vi.fn(), autoAsk: false, onAutoAskChange: vi.fn() },
+    });
     show(inputs);
     expect($("listening-settings")).not.toBeNull();
     click($("preflight-start"));

@@ -85,8 +85,14 @@ export function Notices({ inputs, view, onShowPreflight }: NoticesProps) {
       </p>
     ),
     inputs.quotaExhausted && (
-      <div key="quota" data-testid="live-quota" className="rounded-md border border-amber-500/40 bg-amber-500/10 p-2 text-xs text-amber-200">
-        <p className="font-medium">{bilingual_text("Zorv 云时长已用完，收听已自动停止", "Zorv Cloud time is used up; listening has stopped")}</p>
+      <div
+        key="quota"
+        data-testid="live-quota"
+        className="rounded-md border border-amber-500/40 bg-amber-500/10 p-2 text-xs text-amber-200"
+      >
+        <p className="font-medium">
+          {bilingual_text("Zorv 云时长已用完，收听已自动停止", "Zorv Cloud time is used up; listening has stopped")}
+        </p>
         <p className="mt-0.5 text-amber-100">
           {bilingual_text(
             "可以在设置中改用自带的 API Key 继续使用；购买时长即将上线。",
@@ -107,7 +113,12 @@ export function Notices({ inputs, view, onShowPreflight }: NoticesProps) {
       </p>
     ),
     inputs.error && (
-      <p key="error" role="alert" data-testid="live-error" className="rounded-md border border-red-500/40 bg-red-500/10 px-2 py-1 text-xs text-red-300">
+      <p
+        key="error"
+        role="alert"
+        data-testid="live-error"
+        className="rounded-md border border-red-500/40 bg-red-500/10 px-2 py-1 text-xs text-red-300"
+      >
         {inputs.error}
       </p>
     ),

@@ -10,7 +10,13 @@ beforeEach(() => setUiLanguage("en"));
 afterEach(() => view?.unmount());
 
 const conv = (over: Partial<Conversation> = {}): Conversation => ({
-  id: "conv-1", title: "t", mode: "interview", messages: [], createdAt: 0, updatedAt: 20_000, ...over,
+  id: "conv-1",
+  title: "t",
+  mode: "interview",
+  messages: [],
+  createdAt: 0,
+  updatedAt: 20_000,
+  ...over,
 });
 const handlers = () => ({ onOpenReview: vi.fn(), onShowAnswers: vi.fn(), onNewSession: vi.fn(), onOpenRecords: vi.fn() });
 const mySpeech = [{ source: "self" as const, tsStart: 0, tsEnd: 1, text: "I led the migration of our billing service" }];

@@ -105,7 +105,13 @@ export function SessionSummary(props: SessionSummaryProps) {
         )}
       </div>
       <div className="flex flex-wrap items-center gap-2">
-        <button type="button" data-testid="summary-see-answers" disabled={answeredCount === 0} onClick={props.onShowAnswers} className={secondary}>
+        <button
+          type="button"
+          data-testid="summary-see-answers"
+          disabled={answeredCount === 0}
+          onClick={props.onShowAnswers}
+          className={secondary}
+        >
           {bilingual_text("查看本场问答", "See answers")}
         </button>
         <button type="button" data-testid="summary-new-session" onClick={props.onNewSession} className={secondary}>

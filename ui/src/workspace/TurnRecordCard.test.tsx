@@ -29,7 +29,9 @@ describe("TurnRecordCard", () => {
   });
 
   it("writes ignored and merged records as one grey line", () => {
-    view = mount(<TurnRecordCard record={record({ status: "ignored", ignoredReason: "technical", text: "hm" })} onAsk={() => {}} onFocus={() => {}} />);
+    view = mount(
+      <TurnRecordCard record={record({ status: "ignored", ignoredReason: "technical", text: "hm" })} onAsk={() => {}} onFocus={() => {}} />,
+    );
     expect(view.container.textContent).toBe("· hm — Ignored（not a question）");
     view.render(<TurnRecordCard record={record({ status: "merged", text: "hm" })} onAsk={() => {}} onFocus={() => {}} />);
     expect(view.container.textContent).toBe("· hm — Merged into next");
@@ -51,7 +53,13 @@ describe("TurnRecordCard", () => {
     setUiLanguage(lang);
     expect(timeOfDay(new Date(2024, 0, 2, 0, 5, 7).getTime())).toBe("00:05:07");
     expect(timeOfDay(new Date(2024, 0, 2, 23, 59, 0).getTime())).toBe("23:59:00");
-    view = mount(<TurnRecordCard record={record({ committedAt: new Date(2024, 0, 2, 0, 5, 7).getTime(), commitReason: "manual" })} onAsk={() => {}} onFocus={() => {}} />);
+    view = mount(
+      <TurnRecordCard
+        record={record({ committedAt: new Date(2024, 0, 2, 0, 5, 7).getTime(), commitReason: "manual" })}
+        onAsk={() => {}}
+        onFocus={() => {}}
+      />,
+    );
     expect(view.byTestId("record-meta")?.textContent).toMatch(/^00:05:07 · (manual|手动提交) · /);
   });
 });

@@ -49,11 +49,48 @@ describe("main area case, first match wins", () => {
 describe("preflight and summary flags", () => {
   // Each step: [listening, pairs] after it; the flags expected then.
   it.each<[string, Array<[boolean, number]>, { summaryVisible: boolean; preflightRequested: boolean }]>([
-    ["a stop with a pair shows the summary", [[true, 1], [false, 1]], { summaryVisible: true, preflightRequested: false }],
-    ["a stop with none shows no summary", [[true, 0], [false, 0]], { summaryVisible: false, preflightRequested: false }],
-    ["a new start hides the summary", [[true, 1], [false, 1], [true, 1]], { summaryVisible: false, preflightRequested: false }],
-    ["an emptied pair list hides it", [[true, 1], [false, 1], [false, 0]], { summaryVisible: false, preflightRequested: false }],
-    ["nothing changes while still listening", [[true, 1], [true, 2]], { summaryVisible: false, preflightRequested: false }],
+    [
+      "a stop with a pair shows the summary",
+      [
+        [true, 1],
+        [false, 1],
+      ],
+      { summaryVisible: true, preflightRequested: false },
+    ],
+    [
+      "a stop with none shows no summary",
+      [
+        [true, 0],
+        [false, 0],
+      ],
+      { summaryVisible: false, preflightRequested: false },
+    ],
+    [
+      "a new start hides the summary",
+      [
+        [true, 1],
+        [false, 1],
+        [true, 1],
+      ],
+      { summaryVisible: false, preflightRequested: false },
+    ],
+    [
+      "an emptied pair list hides it",
+      [
+        [true, 1],
+        [false, 1],
+        [false, 0],
+      ],
+      { summaryVisible: false, preflightRequested: false },
+    ],
+    [
+      "nothing changes while still listening",
+      [
+        [true, 1],
+        [true, 2],
+      ],
+      { summaryVisible: false, preflightRequested: false },
+    ],
   ])("%s", (_, steps, expected) => {
     let flags = initialFlags(false);
     for (const [listening, pairs] of steps) flags = nextFlags(flags, listening, pairs);

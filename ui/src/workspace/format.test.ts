@@ -49,7 +49,12 @@ describe("workspace helpers", () => {
   it("formats latency and median, leaving out negative and unanswered values", () => {
     expect(formatLatency(undefined)).toBe("—");
     expect(formatLatency(2400)).toBe("2.4s");
-    const median = medianSpeechToFirstMs([answered(1, 0, 1000), answered(2, 0, 3000), answered(3, 5000, 0), answered(4, 0, 9000, "pending")]);
+    const median = medianSpeechToFirstMs([
+      answered(1, 0, 1000),
+      answered(2, 0, 3000),
+      answered(3, 5000, 0),
+      answered(4, 0, 9000, "pending"),
+    ]);
     expect(formatLatency(median)).toBe("2.0s");
     expect(medianSpeechToFirstMs([answered(1, 0, 1000), answered(2, 0, 3000), answered(3, 0, 8000)])).toBe(3000);
     expect(medianSpeechToFirstMs([])).toBeUndefined();

@@ -99,7 +99,10 @@ export function movePairIndex(k: number, pairCount: number): number | null | und
 export type StatusTone = "grey" | "green" | "amber";
 
 /** The control bar's status: its words, the dot's colour, and whether the dot pulses. */
-export function turnStatus(listening: boolean, turn: Pick<TurnSnapshot, "state" | "pending">): { label: string; tone: StatusTone; pulse: boolean } {
+export function turnStatus(
+  listening: boolean,
+  turn: Pick<TurnSnapshot, "state" | "pending">,
+): { label: string; tone: StatusTone; pulse: boolean } {
   if (!listening) return { label: bilingual_text("未收听", "Not listening"), tone: "grey", pulse: false };
   if (turn.state === "speaking") return { label: bilingual_text("正在听", "Listening"), tone: "green", pulse: true };
   if (turn.state === "paused") {

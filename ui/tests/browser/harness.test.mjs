@@ -40,7 +40,11 @@ describe("fake bridge", () => {
     const { page, close } = await session.open({ bridge });
     const result = await page.evaluate(async () => {
       const z = window.__ZORV__;
-      const settled = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+      const settled = (p) =>
+        p.then(
+          (v) => ({ ok: v }),
+          (e) => ({ err: e }),
+        );
       const store = await z.invoke("plugin:store|load", { path: "settings.json", defaults: {}, autoSave: 100 });
       await z.invoke("plugin:store|set", { rid: store, key: "language", value: "en" });
       return {
@@ -75,7 +79,11 @@ describe("fake bridge", () => {
     const bridge = new FakeBridge({ handlers: { start_capture: { devices: [] } } });
     const { page, close } = await session.open({ bridge });
     const answers = await page.evaluate(async () => {
-      const settled = (p) => p.then((v) => ({ ok: v }), (e) => ({ err: e }));
+      const settled = (p) =>
+        p.then(
+          (v) => ({ ok: v }),
+          (e) => ({ err: e }),
+        );
       return [
         await settled(window.__ZORV__.invoke("get_secret", {})),
         await settled(window.__ZORV__.invoke("start_capture", { remote: true, self: true })),
@@ -96,7 +104,9 @@ describe("fake bridge", () => {
       window.seen = [];
       window.stop = await window.__ZORV__.listen("audio:level", (e) => window.seen.push(e));
       const id = window.__ZORV__.registerChannel((m) => window.seen.push({ channel: m }));
-      await window.__ZORV__.invoke("plugin:global-shortcut|register", { shortcuts: ["Ctrl+B"], handler: `__CHANNEL__:${id}` }).catch(() => {});
+      await window.__ZORV__
+        .invoke("plugin:global-shortcut|register", { shortcuts: ["Ctrl+B"], handler: `__CHANNEL__:${id}` })
+        .catch(() => {});
     });
     await bridge.waitForListener("audio:level");
     await bridge.emit("audio:level", { source: "remote", rms: 0.5 });

@@ -106,13 +106,16 @@ async function openState(state, variant) {
 async function axeFindings(page) {
   await page.addScriptTag({ content: AXE_SOURCE });
   const violations = await page.evaluate(
-    (rules) => window.axe.run(document, { runOnly: { type: "rule", values: rules }, resultTypes: ["violations"] }).then((r) => r.violations),
+    (rules) =>
+      window.axe.run(document, { runOnly: { type: "rule", values: rules }, resultTypes: ["violations"] }).then((r) => r.violations),
     AXE_RULES,
   );
   return violations
     .filter((v) => v.impact === "serious" || v.impact === "critical")
     .flatMap((v) =>
-      v.nodes.map((n) => `${v.id}: ${n.target.join(" ")} — ${(n.failureSummary ?? "").split("\n").slice(1).join(" ").trim()} ${n.html.slice(0, 120)}`),
+      v.nodes.map(
+        (n) => `${v.id}: ${n.target.join(" ")} — ${(n.failureSummary ?? "").split("\n").slice(1).join(" ").trim()} ${n.html.slice(0, 120)}`,
+      ),
     );
 }
 

@@ -18,7 +18,12 @@ function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-
   const hotkeys = new Map(); // accelerator -> channel
   const bridge = new FakeBridge({
     records: Object.fromEntries(conversations.map((c) => [c.id, JSON.stringify(c)])),
-    stores: { "settings.json": { migratedFromV0: true, settings: { language: "en", provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", ...settings } } },
+    stores: {
+      "settings.json": {
+        migratedFromV0: true,
+        settings: { language: "en", provider: "groq", model: "qwen/qwen3.8-27b", whisperProvider: "groq", ...settings },
+      },
+    },
     secrets,
     handlers: {
       "plugin:global-shortcut|is_registered": ({ shortcut }) => hotkeys.has(shortcut),
@@ -27,11 +32,11 @@ function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-
         hotkeys.set(s, handler);
       },
       "plugin:global-shortcut|unregister": ({ shortcuts: [s] }) => void hotkeys.delete(s),
-      "start_capture": { devices: ["remote: Speakers (48000Hz, 2ch)"] },
-      "stop_capture": null,
-      "capture_device_changed": false,
-      "set_tray_language": null,
-      "toggle_window_visibility": null,
+      start_capture: { devices: ["remote: Speakers (48000Hz, 2ch)"] },
+      stop_capture: null,
+      capture_device_changed: false,
+      set_tray_language: null,
+      toggle_window_visibility: null,
       "plugin:updater|check": null,
       "plugin:window|set_title": null,
       "plugin:window|set_content_protected": null,
@@ -47,7 +52,10 @@ function rootBridge({ settings = {}, conversations = [], secrets = { groq: "gsk-
 /** The root over `rootBridge(options)`; with `clock` the page runs on a clock the test can move. */
 async function openRoot(options = {}, localStorage = {}) {
   const fake = rootBridge(options);
-  const opened = await session.open({ bridge: fake.bridge, localStorage: { zorv_lang: "en", zorv_legal_seen: CURRENT_TERMS, ...localStorage } });
+  const opened = await session.open({
+    bridge: fake.bridge,
+    localStorage: { zorv_lang: "en", zorv_legal_seen: CURRENT_TERMS, ...localStorage },
+  });
   const { page } = opened;
   page.on("dialog", (dialog) => void dialog.accept());
   if (options.clock) {
@@ -86,7 +94,10 @@ const visible = (page, testId) => page.locator(`[data-testid="${testId}"]`).coun
 
 describe("the application root", () => {
   it("starts with the live panel closed; the title bar opens it beside the chat column in split view and alone in the overlay", async () => {
-    for (const [layout, chatBeside] of [["split", 1], ["hud", 0]]) {
+    for (const [layout, chatBeside] of [
+      ["split", 1],
+      ["hud", 0],
+    ]) {
       const { page, errors, close } = await openRoot({ settings: { interviewLayout: layout } });
       assert.equal(await mainRow(page), "chat");
       assert.equal(await visible(page, "live-workspace"), 0);
@@ -116,16 +127,25 @@ describe("the application root", () => {
       [...document.querySelectorAll('[data-testid="app-root"] [data-testid]')].map((e) => e.dataset.testid),
     );
     const expected = ["title-bar", "banner-offline", "policy-banner", "recent-session", "main-row"];
-    assert.deepEqual(order.filter((id) => expected.includes(id)), expected);
+    assert.deepEqual(
+      order.filter((id) => expected.includes(id)),
+      expected,
+    );
     await page.context().setOffline(false);
     await close();
   });
 
   it("names the window discreetly when discreet mode is on", async () => {
-    for (const [discreet, title] of [["0", "Zorv AI"], ["1", "Zorv"]]) {
+    for (const [discreet, title] of [
+      ["0", "Zorv AI"],
+      ["1", "Zorv"],
+    ]) {
       const { page, bridge, close } = await openRoot({}, { zorv_discreet: discreet });
       await until(() => bridge.callsTo("plugin:window|set_title").length > 0, "the window title");
-      assert.deepEqual(bridge.callsTo("plugin:window|set_title").map((c) => c.args.value), [title]);
+      assert.deepEqual(
+        bridge.callsTo("plugin:window|set_title").map((c) => c.args.value),
+        [title],
+      );
       assert.equal(await page.textContent('[data-testid="title-bar-title"]'), title);
       await close();
     }
@@ -133,9 +153,24 @@ describe("the application root", () => {
 
   describe("first-run rule", () => {
     for (const { name, settings, secrets, dialog } of [
-      { name: "no cloud sign-in opens the sign-in dialog", settings: { provider: "zorv", model: "zorv-answer", whisperProvider: "zorv" }, secrets: {}, dialog: "signin-backdrop" },
-      { name: "a provider without a key opens the settings", settings: { provider: "deepseek", model: "deepseek-chat" }, secrets: {}, dialog: "settings-backdrop" },
-      { name: "a provider with its key opens nothing", settings: { provider: "deepseek", model: "deepseek-chat" }, secrets: { deepseek: "sk-test" }, dialog: null },
+      {
+        name: "no cloud sign-in opens the sign-in dialog",
+        settings: { provider: "zorv", model: "zorv-answer", whisperProvider: "zorv" },
+        secrets: {},
+        dialog: "signin-backdrop",
+      },
+      {
+        name: "a provider without a key opens the settings",
+        settings: { provider: "deepseek", model: "deepseek-chat" },
+        secrets: {},
+        dialog: "settings-backdrop",
+      },
+      {
+        name: "a provider with its key opens nothing",
+        settings: { provider: "deepseek", model: "deepseek-chat" },
+        secrets: { deepseek: "sk-test" },
+        dialog: null,
+      },
     ]) {
       it(`${name}, once per page load`, async () => {
         const { page, close } = await openRoot({ settings, secrets });
@@ -156,7 +191,10 @@ describe("the application root", () => {
 
   describe("policy update banner", () => {
     it("a new user accepts the current terms silently and sees no banner", async () => {
-      const { page, close } = await openRoot({ settings: { provider: "deepseek", model: "deepseek-chat" }, secrets: {} }, { zorv_legal_seen: "" });
+      const { page, close } = await openRoot(
+        { settings: { provider: "deepseek", model: "deepseek-chat" }, secrets: {} },
+        { zorv_legal_seen: "" },
+      );
       await until(() => page.evaluate(() => localStorage.getItem("zorv_legal_seen")), "the silent acceptance");
       assert.equal(await page.evaluate(() => localStorage.getItem("zorv_legal_seen")), CURRENT_TERMS);
       assert.equal(await visible(page, "policy-banner"), 0);
@@ -168,12 +206,22 @@ describe("the application root", () => {
         ["zh", "新增截图和粘贴图片的说明"],
         ["en", "Even if you use your own API key, images may pass through our servers while you are signed in to Zorv Cloud."],
       ]) {
-        const { page, close } = await openRoot({ settings: { language }, secrets: { groq: "gsk-test" } }, { zorv_lang: language, zorv_legal_seen: "2026-01-01" });
+        const { page, close } = await openRoot(
+          { settings: { language }, secrets: { groq: "gsk-test" } },
+          { zorv_lang: language, zorv_legal_seen: "2026-01-01" },
+        );
         const banner = await page.waitForSelector('[data-testid="policy-banner"]');
         const laidOut = await banner.evaluate((el) => ({
           height: el.getBoundingClientRect().height,
-          buttonRows: new Set([...el.querySelectorAll("button")].map((b) => Math.round((b.getBoundingClientRect().top + b.getBoundingClientRect().bottom) / 2))).size,
-          noticeLines: Math.round(el.querySelector('[data-testid="policy-notice"]').getBoundingClientRect().height / parseFloat(getComputedStyle(el.querySelector('[data-testid="policy-notice"]')).lineHeight)),
+          buttonRows: new Set(
+            [...el.querySelectorAll("button")].map((b) =>
+              Math.round((b.getBoundingClientRect().top + b.getBoundingClientRect().bottom) / 2),
+            ),
+          ).size,
+          noticeLines: Math.round(
+            el.querySelector('[data-testid="policy-notice"]').getBoundingClientRect().height /
+              parseFloat(getComputedStyle(el.querySelector('[data-testid="policy-notice"]')).lineHeight),
+          ),
         }));
         assert.deepEqual({ buttonRows: laidOut.buttonRows, noticeLines: laidOut.noticeLines }, { buttonRows: 1, noticeLines: 2 }, language);
         assert.ok(laidOut.height <= 72, `${language}: ${laidOut.height} px`);
@@ -308,13 +356,19 @@ describe("the application root", () => {
       [700, 400, { Logical: { width: 820, height: 520 } }],
       [760, 400, undefined],
     ]) {
-      const { page, bridge, close } = await openRoot({ settings: { interviewLayout: "split" }, window: { scale: 2, width: width * 2, height: height * 2 } });
+      const { page, bridge, close } = await openRoot({
+        settings: { interviewLayout: "split" },
+        window: { scale: 2, width: width * 2, height: height * 2 },
+      });
       await page.waitForTimeout(200);
       assert.equal(bridge.callsTo("plugin:window|set_size").length, 0, "nothing at start: the panel is closed");
       await page.click('[data-testid="title-live"]');
       if (expected) await until(() => bridge.callsTo("plugin:window|set_size").length > 0, "the widening");
       else await page.waitForTimeout(300);
-      assert.deepEqual(bridge.callsTo("plugin:window|set_size").map((c) => c.args.value), expected ? [expected] : []);
+      assert.deepEqual(
+        bridge.callsTo("plugin:window|set_size").map((c) => c.args.value),
+        expected ? [expected] : [],
+      );
       await close();
     }
   });

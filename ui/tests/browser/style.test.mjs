@@ -39,7 +39,10 @@ function probe(page, { theme, panelClass = "glass-panel" }) {
 function channels(css) {
   const srgb = css.match(/^rgba?\(([^)]+)\)$/);
   if (srgb) {
-    const [r, g, b, a = 1] = srgb[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    const [r, g, b, a = 1] = srgb[1]
+      .split(/[ ,/]+/)
+      .filter(Boolean)
+      .map(Number);
     return { r, g, b, a };
   }
   const ok = css.match(/^oklch\(([\d.]+)%? ([\d.]+) ([\d.]+)/);
@@ -180,7 +183,13 @@ describe("interaction styles", () => {
     await page.keyboard.press("Tab");
     const outline = await page.evaluate(() => {
       const cs = getComputedStyle(document.activeElement);
-      return { id: document.activeElement.id, style: cs.outlineStyle, width: cs.outlineWidth, color: cs.outlineColor, offset: cs.outlineOffset };
+      return {
+        id: document.activeElement.id,
+        style: cs.outlineStyle,
+        width: cs.outlineWidth,
+        color: cs.outlineColor,
+        offset: cs.outlineOffset,
+      };
     });
     await close();
     assert.deepEqual(outline, { id: "focus-probe", style: "solid", width: "2px", color: "rgb(122, 167, 255)", offset: "2px" });

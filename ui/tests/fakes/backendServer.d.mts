@@ -6,7 +6,7 @@ export interface BackendFault {
   drop?: boolean;
 }
 export type BackendRoute =
-  | "otp" | "verify" | "refresh" | "user" | "logout" | "me" | "config" | "consent" | "feedback" | "delete" | "health" | "stats";
+  "otp" | "verify" | "refresh" | "user" | "logout" | "me" | "config" | "consent" | "feedback" | "delete" | "health" | "stats";
 export interface FakeBackend {
   url: string;
   code: string;

@@ -92,72 +92,105 @@ export async function startBackendServer(options = {}) {
   const unauthorized = (res) => send(res, 401, { error: { code: "unauthorized", message: "请先登录 Zorv 账号" } });
 
   const routes = {
-    "POST /auth/v1/otp": ["otp", (req, res, body) => {
-      state.otpSent.push(body.email);
-      send(res, 200, {});
-    }],
-    "POST /auth/v1/verify": ["verify", (req, res, body) => {
-      if (body.token !== code || !state.otpSent.includes(body.email)) {
-        send(res, 403, { code: 403, error_code: "otp_expired", msg: "Token has expired or is invalid" });
-        return;
-      }
-      send(res, 200, issueSession(body.email));
-    }],
-    "POST /auth/v1/token": ["refresh", (req, res, body) => {
-      const entry = refreshTokens.get(body.refresh_token);
-      if (!entry) {
-        send(res, 400, { code: 400, error_code: "refresh_token_not_found", msg: "Invalid Refresh Token: Refresh Token Not Found" });
-        return;
-      }
-      if (entry.used) {
-        send(res, 400, { code: 400, error_code: "refresh_token_already_used", msg: "Invalid Refresh Token: Already Used" });
-        return;
-      }
-      entry.used = true;
-      send(res, 200, issueSession(entry.email));
-    }],
-    "GET /auth/v1/user": ["user", (req, res) => {
-      const email = bearerEmail(req);
-      if (!email) send(res, 401, { code: 401, error_code: "bad_jwt", msg: "invalid JWT" });
-      else send(res, 200, userFor(email));
-    }],
-    "POST /auth/v1/logout": ["logout", (req, res) => {
-      res.writeHead(204, CORS_HEADERS).end();
-    }],
-    "GET /functions/v1/zorv-api/me": ["me", (req, res) => {
-      const email = bearerEmail(req);
-      if (!email) return unauthorized(res);
-      send(res, 200, { isAdmin: state.admins.has(email), balanceMs: state.balanceMs });
-    }],
+    "POST /auth/v1/otp": [
+      "otp",
+      (req, res, body) => {
+        state.otpSent.push(body.email);
+        send(res, 200, {});
+      },
+    ],
+    "POST /auth/v1/verify": [
+      "verify",
+      (req, res, body) => {
+        if (body.token !== code || !state.otpSent.includes(body.email)) {
+          send(res, 403, { code: 403, error_code: "otp_expired", msg: "Token has expired or is invalid" });
+          return;
+        }
+        send(res, 200, issueSession(body.email));
+      },
+    ],
+    "POST /auth/v1/token": [
+      "refresh",
+      (req, res, body) => {
+        const entry = refreshTokens.get(body.refresh_token);
+        if (!entry) {
+          send(res, 400, { code: 400, error_code: "refresh_token_not_found", msg: "Invalid Refresh Token: Refresh Token Not Found" });
+          return;
+        }
+        if (entry.used) {
+          send(res, 400, { code: 400, error_code: "refresh_token_already_used", msg: "Invalid Refresh Token: Already Used" });
+          return;
+        }
+        entry.used = true;
+        send(res, 200, issueSession(entry.email));
+      },
+    ],
+    "GET /auth/v1/user": [
+      "user",
+      (req, res) => {
+        const email = bearerEmail(req);
+        if (!email) send(res, 401, { code: 401, error_code: "bad_jwt", msg: "invalid JWT" });
+        else send(res, 200, userFor(email));
+      },
+    ],
+    "POST /auth/v1/logout": [
+      "logout",
+      (req, res) => {
+        res.writeHead(204, CORS_HEADERS).end();
+      },
+    ],
+    "GET /functions/v1/zorv-api/me": [
+      "me",
+      (req, res) => {
+        const email = bearerEmail(req);
+        if (!email) return unauthorized(res);
+        send(res, 200, { isAdmin: state.admins.has(email), balanceMs: state.balanceMs });
+      },
+    ],
     "GET /functions/v1/zorv-api/config": ["config", (req, res) => send(res, 200, { config: state.config })],
-    "POST /functions/v1/zorv-api/consent": ["consent", (req, res, body) => {
-      const email = bearerEmail(req);
-      if (!email) return unauthorized(res);
-      state.consents.push({ email, termsVersion: body.termsVersion });
-      send(res, 200, { ok: true });
-    }],
-    "POST /functions/v1/zorv-api/feedback": ["feedback", (req, res, body) => {
-      const email = bearerEmail(req);
-      if (!email) return unauthorized(res);
-      state.feedback.push({ email, message: body.message, version: req.headers["x-app-version"] });
-      send(res, 200, { ok: true });
-    }],
-    "POST /functions/v1/zorv-api/account/delete": ["delete", (req, res) => {
-      const email = bearerEmail(req);
-      if (!email) return unauthorized(res);
-      state.deleted.push(email);
-      send(res, 200, { ok: true });
-    }],
-    "GET /functions/v1/zorv-api/health": ["health", (req, res) => {
-      if (!bearerEmail(req)) return unauthorized(res);
-      send(res, 200, { ok: true });
-    }],
-    "GET /functions/v1/zorv-api/admin/stats": ["stats", (req, res) => {
-      const email = bearerEmail(req);
-      if (!email) return unauthorized(res);
-      if (!state.admins.has(email)) return send(res, 403, { error: { code: "forbidden", message: "无权限" } });
-      send(res, 200, { days: Number(new URL(req.url, "http://x").searchParams.get("days")), users: users.size });
-    }],
+    "POST /functions/v1/zorv-api/consent": [
+      "consent",
+      (req, res, body) => {
+        const email = bearerEmail(req);
+        if (!email) return unauthorized(res);
+        state.consents.push({ email, termsVersion: body.termsVersion });
+        send(res, 200, { ok: true });
+      },
+    ],
+    "POST /functions/v1/zorv-api/feedback": [
+      "feedback",
+      (req, res, body) => {
+        const email = bearerEmail(req);
+        if (!email) return unauthorized(res);
+        state.feedback.push({ email, message: body.message, version: req.headers["x-app-version"] });
+        send(res, 200, { ok: true });
+      },
+    ],
+    "POST /functions/v1/zorv-api/account/delete": [
+      "delete",
+      (req, res) => {
+        const email = bearerEmail(req);
+        if (!email) return unauthorized(res);
+        state.deleted.push(email);
+        send(res, 200, { ok: true });
+      },
+    ],
+    "GET /functions/v1/zorv-api/health": [
+      "health",
+      (req, res) => {
+        if (!bearerEmail(req)) return unauthorized(res);
+        send(res, 200, { ok: true });
+      },
+    ],
+    "GET /functions/v1/zorv-api/admin/stats": [
+      "stats",
+      (req, res) => {
+        const email = bearerEmail(req);
+        if (!email) return unauthorized(res);
+        if (!state.admins.has(email)) return send(res, 403, { error: { code: "forbidden", message: "无权限" } });
+        send(res, 200, { days: Number(new URL(req.url, "http://x").searchParams.get("days")), users: users.size });
+      },
+    ],
   };
 
   const server = createServer(async (req, res) => {

@@ -85,7 +85,11 @@ export function ignoredKeys(cmd, args) {
   const ignored = Object.keys(args).filter((key) => !(key in shape));
   const options = shape.options ? args.options : undefined;
   if (options && typeof options === "object" && !Array.isArray(options)) {
-    ignored.push(...Object.keys(options).filter((key) => !CAPTURE_FLAGS.includes(key)).map((key) => `options.${key}`));
+    ignored.push(
+      ...Object.keys(options)
+        .filter((key) => !CAPTURE_FLAGS.includes(key))
+        .map((key) => `options.${key}`),
+    );
   }
   return ignored;
 }
@@ -146,7 +150,19 @@ export function argumentCases() {
       add(cmd, { ...good, [key.toUpperCase()]: good[key], [key]: undefined });
     }
   }
-  for (const options of [undefined, null, {}, { self: true }, [true, false], { remote: "yes" }, { self: null }, 5, "remote", [true, 1], [true, false, true]]) {
+  for (const options of [
+    undefined,
+    null,
+    {},
+    { self: true },
+    [true, false],
+    { remote: "yes" },
+    { self: null },
+    5,
+    "remote",
+    [true, 1],
+    [true, false, true],
+  ]) {
     add("start_capture", options === undefined ? {} : { options });
   }
   add("start_capture", { remote: true, self: true });

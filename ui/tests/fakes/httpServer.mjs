@@ -48,7 +48,9 @@ export async function startFakeServer() {
     requests.push(request);
     for (const [name, value] of Object.entries(CORS)) res.setHeader(name, value);
     const route = routes.find(
-      (r) => (r.method === "*" || r.method === request.method) && (typeof r.path === "string" ? r.path === request.path : r.path.test(request.path)),
+      (r) =>
+        (r.method === "*" || r.method === request.method) &&
+        (typeof r.path === "string" ? r.path === request.path : r.path.test(request.path)),
     );
     try {
       if (!route) return sendJson(res, 404, { error: `no route for ${request.method} ${request.path}` });

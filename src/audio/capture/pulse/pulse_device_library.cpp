@@ -188,7 +188,8 @@ std::optional<DeviceSnapshot> lookup_source(Connection& connection, pa_context* 
         // Without a microphone the server names a sink's monitor as the default source; recording
         // it would pass what the speakers play off as the user's own voice.
         if (info != nullptr && info->monitor_of_sink == PA_INVALID_INDEX) {
-          lookup->found = DeviceSnapshot{info->name, non_empty(info->description), info->sample_spec, info->channel_map};
+          lookup->found =
+              DeviceSnapshot{info->name, non_empty(info->description), info->sample_spec, info->channel_map};
         }
         lookup->connection->signal();
       },
@@ -315,8 +316,7 @@ class PulseDevice final : public AudioDevice {
     return DeviceConfig{snapshot_.spec.channels, snapshot_.spec.rate, format_from_pulse(snapshot_.spec.format)};
   }
 
-  Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
-                                                               StreamDataCallback on_data,
+  Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config, StreamDataCallback on_data,
                                                                StreamErrorCallback on_error) override {
     pa_sample_spec spec{};
     if (config.format == SampleFormat::F32) {

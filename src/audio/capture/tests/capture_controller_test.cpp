@@ -12,10 +12,10 @@ namespace zorv::audio {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::FakeDeviceLibrary;
 using testing::FakeDeviceSetup;
 using testing::FixedDetectorFactory;
+using ::testing::IsEmpty;
 using testing::RecordingSink;
 
 class CaptureControllerTest : public ::testing::Test {
@@ -61,7 +61,8 @@ TEST_F(CaptureControllerTest, OptionsChooseSourcesAndLinesComeRemoteFirst) {
 }
 
 TEST_F(CaptureControllerTest, NoSourceSelected) {
-  for (const nlohmann::json& options : {nlohmann::json{{"remote", false}}, nlohmann::json{{"remote", false}, {"self", false}}}) {
+  for (const nlohmann::json& options :
+       {nlohmann::json{{"remote", false}}, nlohmann::json{{"remote", false}, {"self", false}}}) {
     CommandResult result = start({{"options", options}});
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "没有选择任何声道");

@@ -77,8 +77,7 @@ class FakeDeviceLibrary final : public AudioDeviceLibrary {
       return *setup_.name;
     }
     Result<DeviceConfig> default_config() override { return setup_.config; }
-    Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config,
-                                                                 StreamDataCallback on_data,
+    Result<std::unique_ptr<AudioInputStream>> build_input_stream(const DeviceConfig& config, StreamDataCallback on_data,
                                                                  StreamErrorCallback on_error) override {
       if (setup_.build_error) return fail(*setup_.build_error);
       auto probe = std::make_shared<StreamProbe>();
@@ -111,7 +110,8 @@ class FakeDeviceLibrary final : public AudioDeviceLibrary {
 
   std::mutex mutex_;
   std::optional<FakeDeviceSetup> output_ = FakeDeviceSetup{};
-  std::optional<FakeDeviceSetup> input_ = FakeDeviceSetup{"Microphone", DeviceConfig{1, 44100, SampleFormat::I16}, std::nullopt, std::nullopt};
+  std::optional<FakeDeviceSetup> input_ =
+      FakeDeviceSetup{"Microphone", DeviceConfig{1, 44100, SampleFormat::I16}, std::nullopt, std::nullopt};
   std::vector<std::shared_ptr<StreamProbe>> streams_;
   std::atomic<bool> throw_ = false;
 };

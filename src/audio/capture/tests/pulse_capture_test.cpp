@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "audio/capture/capture_controller.h"
 #include "audio/capture/pulse/pulse_device_library.h"
@@ -153,8 +153,18 @@ TEST_F(PulseCaptureTest, StreamsDeliverSteadyBatchesAtTheDeviceRateAndChannels) 
   ASSERT_TRUE(remote.stream && mine.stream);
 
   // Let delivery settle, then measure one second.
-  ASSERT_TRUE(wait_until([&] { std::lock_guard l(delivery_out->mutex); return delivery_out->batches > 5; }, 5s));
-  ASSERT_TRUE(wait_until([&] { std::lock_guard l(delivery_in->mutex); return delivery_in->batches > 5; }, 5s));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        std::lock_guard l(delivery_out->mutex);
+        return delivery_out->batches > 5;
+      },
+      5s));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        std::lock_guard l(delivery_in->mutex);
+        return delivery_in->batches > 5;
+      },
+      5s));
   delivery_out->reset();
   delivery_in->reset();
   std::this_thread::sleep_for(1s);
@@ -183,13 +193,23 @@ TEST_F(PulseCaptureTest, PlayedToneReachesTheMatchingStream) {
     ASSERT_NE(device, nullptr);
     OpenStream open = open_stream(*device, delivery);
     ASSERT_TRUE(open.stream);
-    ASSERT_TRUE(wait_until([&] { std::lock_guard l(delivery->mutex); return delivery->batches > 5; }, 5s));
+    ASSERT_TRUE(wait_until(
+        [&] {
+          std::lock_guard l(delivery->mutex);
+          return delivery->batches > 5;
+        },
+        5s));
     {
       std::lock_guard lock(delivery->mutex);
       EXPECT_LT(delivery->peak, 0.01f) << "the device was not silent before the tone";
     }
     ASSERT_EQ(run("paplay --device=" + std::string(c.sink) + " " + tone.string()), 0);
-    EXPECT_TRUE(wait_until([&] { std::lock_guard l(delivery->mutex); return delivery->peak > 0.3f; }, 3s));
+    EXPECT_TRUE(wait_until(
+        [&] {
+          std::lock_guard l(delivery->mutex);
+          return delivery->peak > 0.3f;
+        },
+        3s));
   }
   std::filesystem::remove(tone);
 }
@@ -202,17 +222,21 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
 
   CommandResult started = controller.start(CaptureOptions{true, true}, sink);
   ASSERT_TRUE(started.ok()) << started.error();
-  EXPECT_EQ(started.value()["devices"], nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)",
-                                                             "self: Test_Microphone (48000Hz, 1ch)"}));
+  EXPECT_EQ(started.value()["devices"],
+            nlohmann::json::array({"remote: Test_Speakers (48000Hz, 2ch)", "self: Test_Microphone (48000Hz, 1ch)"}));
   EXPECT_NE(output_of(count_outputs), outputs_before);
   EXPECT_FALSE(controller.device_changed());
 
   // Audio flows through to the workers: level readings arrive for both sources.
-  EXPECT_TRUE(wait_until([&] {
-    const auto levels = sink->named("audio:level");
-    return std::any_of(levels.begin(), levels.end(), [](auto& e) { return e.payload.find("remote") != std::string::npos; }) &&
-           std::any_of(levels.begin(), levels.end(), [](auto& e) { return e.payload.find("self") != std::string::npos; });
-  }, 5s));
+  EXPECT_TRUE(wait_until(
+      [&] {
+        const auto levels = sink->named("audio:level");
+        return std::any_of(levels.begin(), levels.end(),
+                           [](auto& e) { return e.payload.find("remote") != std::string::npos; }) &&
+               std::any_of(levels.begin(), levels.end(),
+                           [](auto& e) { return e.payload.find("self") != std::string::npos; });
+      },
+      5s));
 
   ASSERT_EQ(run("pactl set-default-sink speakers_alt"), 0);
   EXPECT_TRUE(wait_until([&] { return controller.device_changed(); }, 2s));
@@ -229,8 +253,8 @@ TEST_F(PulseCaptureTest, DefaultSinkChangeIsSeenAndStopClosesTheStreams) {
 }
 
 TEST_F(PulseCaptureTest, RemovedDeviceReportsAStreamError) {
-  const std::string module = output_of(
-      "pactl load-module module-null-sink sink_name=doomed sink_properties=device.description=Doomed_Sink");
+  const std::string module =
+      output_of("pactl load-module module-null-sink sink_name=doomed sink_properties=device.description=Doomed_Sink");
   ASSERT_FALSE(module.empty());
   ASSERT_TRUE(set_default("sink", "doomed"));
   auto sink = std::make_shared<RecordingSink>();
