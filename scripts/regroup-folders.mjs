@@ -126,11 +126,12 @@ function rewriteModulePaths(oldFile, text) {
       return specifier;
     }
     const [written, query = ""] = specifier.split(/(?=\?)/);
-    const named = path.resolve(path.dirname(oldAbsolute), written);
-    const target = isUnder(named, uiSrc) ? path.join(uiSrc, movedPath(path.relative(uiSrc, named))) : named;
+    // The file's new place, less what resolving added to the path as written (".tsx", "/index.ts").
+    const added = resolved.slice(path.resolve(path.dirname(oldAbsolute), written).length);
+    const resolvedTarget = isUnder(resolved, uiSrc) ? path.join(uiSrc, movedPath(path.relative(uiSrc, resolved))) : resolved;
+    const target = resolvedTarget.slice(0, resolvedTarget.length - added.length);
     let rewritten = path.relative(path.dirname(newAbsolute), target) || ".";
     if (!rewritten.startsWith(".")) rewritten = "./" + rewritten;
-    const resolvedTarget = isUnder(resolved, uiSrc) ? path.join(uiSrc, movedPath(path.relative(uiSrc, resolved))) : resolved;
     // A folder's index beside a file of the folder's name would be read as that file: say "index".
     if (resolveSpecifier(newAbsolute, rewritten, inNewTree) !== resolvedTarget) rewritten += "/index";
     if (resolveSpecifier(newAbsolute, rewritten, inNewTree) !== resolvedTarget) fail(`${oldFile}: cannot keep "${specifier}" pointing at the same file`);
