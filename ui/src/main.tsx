@@ -1,9 +1,9 @@
 import { MotionConfig } from "motion/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import "./styles/index.css";
-import { restoreTheme } from "./theme";
-import { setUiLanguage, uiLanguage } from "./i18n";
+import "./base/styles/index.css";
+import { restoreTheme } from "./base/theme";
+import { setUiLanguage, uiLanguage } from "./base/i18n";
 // Registers the answer libraries' loader with the settings start-up, which the first render begins.
 import "./knowledge";
 import { App } from "./App";

@@ -1,6 +1,6 @@
 import { Check, RefreshCw } from "lucide-react";
 import { useEffect, useState } from "react";
-import { bilingual_text, useUiLanguage } from "../i18n";
+import { bilingual_text, useUiLanguage } from "../base/i18n";
 import { defaultAccountDeps, type AccountDeps } from "./deps";
 import { formatMinutesLeft } from "./format";
 import { useLegalViews, type LegalDoc } from "./legal";

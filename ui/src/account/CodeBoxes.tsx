@@ -1,5 +1,5 @@
 import type { ClipboardEvent, KeyboardEvent, RefObject } from "react";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export interface CodeBoxesProps {
   boxes: readonly string[];

@@ -1,5 +1,5 @@
 import type { KeyboardEvent, RefObject } from "react";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 import { CodeBoxes } from "./CodeBoxes";
 import { Spinner } from "./Spinner";
 

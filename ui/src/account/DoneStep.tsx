@@ -1,6 +1,6 @@
 import { Check } from "lucide-react";
-import type { CloudAccount } from "../cloud";
-import { bilingual_text, countLabel } from "../i18n";
+import type { CloudAccount } from "../services/cloud";
+import { bilingual_text, countLabel } from "../base/i18n";
 import { wholeMinutes } from "./format";
 
 export interface DoneStepProps {

@@ -1,5 +1,5 @@
 import { useId, type FormEvent, type ReactNode, type RefObject } from "react";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 import { Spinner } from "./Spinner";
 
 export interface EmailStepProps {

@@ -3,9 +3,9 @@
 import { useState } from "react";
 import Markdown, { type Components } from "react-markdown";
 import remarkGfm from "remark-gfm";
-import { bilingual_text, uiLanguage, useUiLanguage } from "../i18n";
-import { Dialog, DialogHeader } from "../lib";
-import { isInShell, openUrl } from "../native";
+import { bilingual_text, uiLanguage, useUiLanguage } from "../base/i18n";
+import { Dialog, DialogHeader } from "../base/lib";
+import { isInShell, openUrl } from "../base/native";
 import { LegalDocuments, type LegalDoc, type LegalLanguage } from "./legalDocuments";
 
 export interface LegalDocumentDialogProps {

@@ -1,8 +1,8 @@
 import { X } from "lucide-react";
-import { Dialog, DialogClose } from "../lib";
+import { Dialog, DialogClose } from "../base/lib";
 import { useEffect, useId, useRef, useState, type KeyboardEvent } from "react";
-import { SignInRateLimitError } from "../cloud";
-import { bilingual_text, useUiLanguage } from "../i18n";
+import { SignInRateLimitError } from "../services/cloud";
+import { bilingual_text, useUiLanguage } from "../base/i18n";
 import { CODE_LENGTH, emptyCode, enterDigits, isComplete } from "./codeEntry";
 import { CodeStep } from "./CodeStep";
 import { defaultAccountDeps, type AccountDeps } from "./deps";

@@ -1,6 +1,6 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { deferred, fakeCloud, mountPage, press, settle, type Page } from "./fakeCloud.testutil";
 import { AccountPanel, LegalViewsProvider, type AccountPanelProps, type LegalDocumentDialogProps, type LegalLinksProps } from "./index";
 

@@ -10,7 +10,7 @@ import {
   useRestoringSession,
   verifySignInCode,
   type CloudAccount,
-} from "../cloud";
+} from "../services/cloud";
 
 /** The cloud calls the sign-in dialog and the account panel make; tests hand in fakes. */
 export interface AccountDeps {

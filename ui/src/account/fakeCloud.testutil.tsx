@@ -1,7 +1,7 @@
 import { act, useSyncExternalStore } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { vi } from "vitest";
-import type { CloudAccount } from "../cloud";
+import type { CloudAccount } from "../services/cloud";
 import type { AccountDeps } from "./deps";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { formatMinutesLeft, isValidEmail } from "./index";
 
 afterEach(() => setUiLanguage("zh"));

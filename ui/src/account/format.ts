@@ -1,4 +1,4 @@
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 /** Something, "@", something, ".", something, with no blank anywhere. */
 const EMAIL_SHAPE = /^\S+@\S+\.\S+$/;

@@ -1,5 +1,5 @@
 import { createContext, useContext, type ComponentType } from "react";
-import { bilingual_text, useUiLanguage } from "../i18n";
+import { bilingual_text, useUiLanguage } from "../base/i18n";
 import { LegalDocumentDialog, type LegalDocumentDialogProps } from "./LegalDocumentDialog";
 import type { LegalDoc } from "./legalDocuments";
 

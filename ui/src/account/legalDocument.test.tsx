@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { click, mount, type Mounted } from "../answerView/dom.testutil";
-import { setUiLanguage } from "../i18n";
+import { click, mount, type Mounted } from "../base/lib/dom.testutil";
+import { setUiLanguage } from "../base/i18n";
 import { LegalDocumentDialog } from "./LegalDocumentDialog";
 import { LegalDocuments } from "./legalDocuments";
 

@@ -1,4 +1,4 @@
-import { readLocal, writeLocal } from "../lib";
+import { readLocal, writeLocal } from "../base/lib";
 
 /** The last address a code was sent to; it pre-fills the sign-in form. */
 export const LAST_EMAIL_KEY = "zorv_last_email";

@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { SignInRateLimitError } from "../cloud";
-import { setUiLanguage } from "../i18n";
+import { SignInRateLimitError } from "../services/cloud";
+import { setUiLanguage } from "../base/i18n";
 import { deferred, fakeCloud, mountPage, pasteInto, press, settle, SUPPORT, typeInto, type Page } from "./fakeCloud.testutil";
 import { hasRememberedEmail, LAST_EMAIL_KEY, SignInDialog, type SignInDialogProps } from "./index";
 

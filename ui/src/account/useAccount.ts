@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import type { CloudAccount } from "../cloud";
+import type { CloudAccount } from "../services/cloud";
 import { defaultAccountDeps, type AccountDeps } from "./deps";
 
 /** The current account snapshot; re-renders on every change (a restore, a balance update). */

@@ -10,8 +10,8 @@ import {
   openingVariant,
   preparedAnswerHint,
   preparedFirstLineRule,
-} from "../prompts";
-import type { ChatMessage } from "../providers";
+} from "../services/prompts";
+import type { ChatMessage } from "../services/providers";
 import type { AnswerProfile } from "./types";
 
 const blank: AnswerProfile = { resume: "", jobDescription: "", projectNotes: "", knowledgeBaseIds: [] };

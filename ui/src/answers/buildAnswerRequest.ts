@@ -9,7 +9,7 @@ import {
   preparedFirstLineRule,
   questionCategory,
   scenarioSystemPrompt,
-} from "../prompts";
+} from "../services/prompts";
 import { trimHistory } from "./history";
 import { isEnglishQuestion } from "./language";
 import { profileBlock } from "./profileBlock";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { ChatMessage } from "../providers";
+import type { ChatMessage } from "../services/providers";
 import { summarizeAnswer, trimHistory } from "./history";
 
 const user = (content: ChatMessage["content"]): ChatMessage => ({ role: "user", content });

@@ -1,6 +1,6 @@
 // Keeps requests small: only the last few questions with what followed them, earlier answers
 // reduced to their opening line and the points they made.
-import { contentText, type ChatMessage } from "../providers";
+import { contentText, type ChatMessage } from "../services/providers";
 
 export const HISTORY_QUESTION_CHARS = 1500;
 export const HISTORY_CODE_ANSWER_CHARS = 6000;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { ChatMessage } from "../providers";
+import type { ChatMessage } from "../services/providers";
 import { detectAnswerLanguage, forceEnglish, isEnglishQuestion } from "./language";
 
 describe("language checks", () => {

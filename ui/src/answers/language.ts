@@ -1,5 +1,5 @@
-import { languageBlock } from "../prompts";
-import type { ChatMessage } from "../providers";
+import { languageBlock } from "../services/prompts";
+import type { ChatMessage } from "../services/providers";
 import type { AnswerLanguage } from "./types";
 
 const CJK = /[\u4e00-\u9fff]/g;

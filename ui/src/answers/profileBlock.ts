@@ -1,4 +1,4 @@
-import { answerPromptParts, type LiveScenarioId } from "../prompts";
+import { answerPromptParts, type LiveScenarioId } from "../services/prompts";
 import type { AnswerProfile } from "./types";
 
 const FIELDS = ["resume", "jobDescription", "projectNotes"] as const;

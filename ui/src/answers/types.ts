@@ -1,6 +1,6 @@
-import type { ChatMessage } from "../providers";
-import type { ScenarioId } from "../prompts";
-import type { ProfileFields } from "../settings";
+import type { ChatMessage } from "../services/providers";
+import type { ScenarioId } from "../services/prompts";
+import type { ProfileFields } from "../services/settings";
 
 /** The fields of the active profile an answer draws on (a `Profile` or `AppSettings.profile`). */
 export type AnswerProfile = Pick<ProfileFields, "resume" | "jobDescription" | "projectNotes" | "knowledgeBaseIds">;

@@ -3,8 +3,8 @@
 // list in memory is authoritative for the session: saves and deletions are not awaited and
 // their failures are only logged. A listing that fails is tried again, never taken for "no
 // records": local copies move into the store only once they can be compared with what it holds.
-import { ListenerSet } from "../lib";
-import { keptAsideNotice, readUntilDone, retryingNotice } from "../storedData";
+import { ListenerSet } from "../base/lib";
+import { keptAsideNotice, readUntilDone, retryingNotice } from "../base/storedData";
 import { conversationTitle } from "./labels";
 import { parseConversation, parseConversationList, isConversation } from "./validity";
 import type { ChatMessage, Conversation, LiveData, ReviewReport } from "./types";

@@ -1,7 +1,7 @@
-import { Logger } from "../log";
-import { keepLocalAside, readLocal, writeLocal, removeLocal } from "../lib";
-import { showNotice } from "../storedData";
-import { invoke, isInShell } from "../native";
+import { Logger } from "../base/log";
+import { keepLocalAside, readLocal, writeLocal, removeLocal } from "../base/lib";
+import { showNotice } from "../base/storedData";
+import { invoke, isInShell } from "../base/native";
 import { ConversationStore } from "./conversationStore";
 import type { Conversation, ReviewReport } from "./types";
 

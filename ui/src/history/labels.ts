@@ -1,4 +1,4 @@
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 import { isLiveScenario } from "./scenario";
 import { hasSelfSpeech } from "./transcript";
 import type { ChatMessage, Conversation, ConversationFilter, QuestionLogEntry, TranscriptEntry } from "./types";

@@ -1,1 +1,1 @@
-export { isLiveScenario, type ScenarioId } from "../prompts";
+export { isLiveScenario, type ScenarioId } from "../services/prompts";

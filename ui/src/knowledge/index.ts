@@ -1,5 +1,5 @@
 // The user's answer libraries: storage, editing operations, text exchange and retrieval.
-import { setKnowledgeLoader } from "../settings";
+import { setKnowledgeLoader } from "../services/settings";
 import { loadKnowledge } from "./store";
 
 // The settings start-up loads the libraries beside the remote configuration.

@@ -1,7 +1,7 @@
 // Where the libraries live: the "knowledge.json" store file inside the desktop shell, local
 // storage in a plain browser.
-import { isInShell, sharedStore } from "../native";
-import { keepLocalAside, readLocal, writeLocal } from "../lib";
+import { isInShell, sharedStore } from "../base/native";
+import { keepLocalAside, readLocal, writeLocal } from "../base/lib";
 import { normalizeLibraries } from "./normalize";
 import type { KnowledgeBase } from "./types";
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeShell, type FakeShell } from "../settings/fakeShell.testutil";
+import { installFakeShell, type FakeShell } from "../services/settings/fakeShell.testutil";
 
 /** The knowledge modules as at a fresh page start. */
 async function pageStart() {
@@ -52,7 +52,7 @@ describe("outside the desktop shell", () => {
   it("keeps unreadable local text aside under a new key, tells the user, and starts empty", async () => {
     localStorage.setItem("zorv_ai_knowledge", "{not json");
     const kb = await pageStart();
-    const { subscribeNotices } = await import("../storedData");
+    const { subscribeNotices } = await import("../base/storedData");
     const notices: string[] = [];
     subscribeNotices((text) => notices.push(text));
     const told = vi.fn();
@@ -104,7 +104,7 @@ describe("inside the desktop shell", () => {
       shell.files.set("knowledge.json", new Map<string, unknown>([["bases", stored]]));
       shell.failWhen((cmd) => cmd === "plugin:store|get", "Input/output error", 2);
       const kb = await pageStart();
-      const { subscribeNotices } = await import("../storedData");
+      const { subscribeNotices } = await import("../base/storedData");
       const notices: string[] = [];
       subscribeNotices((text) => notices.push(text));
       await kb.loadKnowledge();
@@ -131,7 +131,7 @@ describe("inside the desktop shell", () => {
     it("a damaged file is kept aside and named to the user; the libraries start empty and save again", async () => {
       shell.damage("knowledge.json", '{"bases": [{"id": "kb-1", "name": "Mi');
       const kb = await pageStart();
-      const { subscribeNotices } = await import("../storedData");
+      const { subscribeNotices } = await import("../base/storedData");
       const notices: string[] = [];
       subscribeNotices((text) => notices.push(text));
       await kb.loadKnowledge();
@@ -158,7 +158,7 @@ describe("inside the desktop shell", () => {
     shell.files.set("knowledge.json", new Map<string, unknown>([["bases", stored]]));
     vi.resetModules();
     const kb = await import("./index");
-    const settings = await import("../settings");
+    const settings = await import("../services/settings");
     await settings.startSettings();
     await vi.waitFor(() => expect(kb.knowledgeLoaded()).toBe(true));
     expect(kb.knowledgeSnapshot().map((l) => l.name)).toEqual(["Mine"]);

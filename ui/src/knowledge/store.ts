@@ -1,9 +1,9 @@
 // The page's one list of answer libraries: views subscribe to it, every change is normalised,
 // published at once and saved without waiting (once the stored list has been read).
-import { createSharedValue, useSharedValue } from "../lib";
-import { Logger } from "../log";
+import { createSharedValue, useSharedValue } from "../base/lib";
+import { Logger } from "../base/log";
 import { newKnowledgeId, normalizeItem, normalizeLibraries } from "./normalize";
-import { keptAsideNotice, mergeEdits, readUntilDone, retryingNotice, showNotice } from "../storedData";
+import { keptAsideNotice, mergeEdits, readUntilDone, retryingNotice, showNotice } from "../base/storedData";
 import { readLibraries, writeLibraries, type StoredLibraries } from "./storage";
 import { KNOWLEDGE_LIMITS, type KnowledgeBase, type KnowledgeItem } from "./types";
 

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { makeEngine } from "../chat/fakeChat.testutil";
-import type { StreamPlan } from "../chat/fakeChat.testutil";
-import { setUiLanguage } from "../i18n";
-import type { TurnMetrics } from "../metrics";
+import { makeEngine } from "../answers/chat/fakeChat.testutil";
+import type { StreamPlan } from "../answers/chat/fakeChat.testutil";
+import { setUiLanguage } from "../base/i18n";
+import type { TurnMetrics } from "./metrics";
 import { chatAnswerOps } from "./chatAnswers";
 import { flush, makeHarness, segment } from "./fakeLive.testutil";
 

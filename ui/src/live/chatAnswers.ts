@@ -1,6 +1,6 @@
 // The listening controller's answer operations, carried out by the chat hook. Each answer goes
 // with its turn id, so the chat can tell which turn the answer it shows belongs to.
-import type { UseChatResult } from "../chat";
+import type { UseChatResult } from "../answers/chat";
 import type { ListeningInputs } from "./types";
 
 /** The part of the chat hook the live answers use. */

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { QuotaExhaustedError } from "../cloud";
-import { setUiLanguage } from "../i18n";
+import { QuotaExhaustedError } from "../services/cloud";
+import { setUiLanguage } from "../base/i18n";
 import { AUDIO_EVENTS, upsertByTurn } from "./controller";
 import { deferred, flush, makeHarness, segment } from "./fakeLive.testutil";
 

@@ -3,19 +3,19 @@
 //
 // Every asynchronous step notes the capture session's epoch before it waits and gives up silently
 // when it changed, so late results of an ended or restarted run never touch the current one.
-import { CaptureSession, type AudioHandlers, type AudioSegmentPayload, type CaptureOptions } from "../capture";
-import { QuotaExhaustedError, restoringMessage } from "../cloud";
+import { CaptureSession, type AudioHandlers, type AudioSegmentPayload, type CaptureOptions } from "./capture";
+import { QuotaExhaustedError, restoringMessage } from "../services/cloud";
 import { appendTranscript, type Conversation, type QuestionLogEntry } from "../history";
-import { createSharedValue, type SharedValue } from "../lib";
-import { nativeErrorMessage } from "../native";
-import { translateNativeError } from "../nativeErrors";
-import { QuestionPipeline, type AnswerHooks, type QuestionRecord } from "../pipeline";
-import { LanguageStreak, extractHotwords, segmentDurationMs } from "../stt";
-import { TurnDetector, type TurnCommit, type TurnSnapshot } from "../turns";
+import { createSharedValue, type SharedValue } from "../base/lib";
+import { nativeErrorMessage } from "../base/native";
+import { translateNativeError } from "../base/nativeErrors";
+import { QuestionPipeline, type AnswerHooks, type QuestionRecord } from "./pipeline";
+import { LanguageStreak, extractHotwords, segmentDurationMs } from "../services/stt";
+import { TurnDetector, type TurnCommit, type TurnSnapshot } from "./turns";
 import { noSttServiceText, reconnectGaveUpText } from "./messages";
 import type { AudioLevels, ListeningInputs, ListeningState, LiveDeps } from "./types";
 
-export { DEVICE_WATCH_MS } from "../capture";
+export { DEVICE_WATCH_MS } from "./capture";
 export const BALANCE_REFRESH_MS = 60_000;
 export const RECONNECT_DELAYS_MS = [500, 1500, 3000, 5000] as const;
 export const CLASSIFIER_TIMEOUT_MS = 2500;

@@ -1,10 +1,10 @@
-import { isRestoringSession, markBalanceExhausted, refreshAccount, spendBalance } from "../cloud";
-import { Logger } from "../log";
-import { writeTurnMetrics } from "../metrics";
-import { invoke, listen } from "../native";
-import { classifyUtterance, pickClassifierModel } from "../pipeline";
-import { readSecret } from "../settings";
-import { transcribeSegment } from "../stt";
+import { isRestoringSession, markBalanceExhausted, refreshAccount, spendBalance } from "../services/cloud";
+import { Logger } from "../base/log";
+import { writeTurnMetrics } from "./metrics";
+import { invoke, listen } from "../base/native";
+import { classifyUtterance, pickClassifierModel } from "./pipeline";
+import { readSecret } from "../services/settings";
+import { transcribeSegment } from "../services/stt";
 import type { LiveDeps } from "./types";
 
 /** The controller's collaborators in the running page. */

@@ -1,13 +1,13 @@
 // In-process stand-ins for the controller's collaborators: the capture tests' native bridge,
 // scripted transcription, and timers from vi's fake clock.
 import { vi } from "vitest";
-import { FakeNative } from "../capture/fakeNative.testutil";
-import type { Classification } from "../pipeline";
-import type { TranscribeOptions } from "../stt";
+import { FakeNative } from "./capture/fakeNative.testutil";
+import type { Classification } from "./pipeline";
+import type { TranscribeOptions } from "../services/stt";
 import { LiveListeningController } from "./controller";
 import type { ListeningInputs, LiveDeps } from "./types";
 
-export { FakeNative, deferred, flush } from "../capture/fakeNative.testutil";
+export { FakeNative, deferred, flush } from "./capture/fakeNative.testutil";
 
 export function makeInputs(overrides: Partial<ListeningInputs> = {}): ListeningInputs {
   return {

@@ -1,4 +1,4 @@
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export const noSttServiceText = () =>
   bilingual_text(

@@ -1,6 +1,6 @@
-import type { CaptureDeps, CaptureLog } from "../capture";
+import type { CaptureDeps, CaptureLog } from "./capture";
 import type { Conversation, QuestionLogEntry, TranscriptEntry } from "../history";
-import type { TurnMetrics } from "../metrics";
+import type { TurnMetrics } from "./metrics";
 import type {
   AnswerHooks,
   AnswerRequest,
@@ -9,10 +9,10 @@ import type {
   ClassifyOptions,
   Classification,
   QuestionRecord,
-} from "../pipeline";
-import type { AppSettings, ProfileFields } from "../settings";
-import type { TranscribeOptions } from "../stt";
-import type { TurnSnapshot } from "../turns";
+} from "./pipeline";
+import type { AppSettings, ProfileFields } from "../services/settings";
+import type { TranscribeOptions } from "../services/stt";
+import type { TurnSnapshot } from "./turns";
 
 export type SttProvider = "zorv" | "groq" | "openai";
 export type LiveScenario = "interview" | "meeting" | "customer-service";

@@ -1,5 +1,5 @@
 import { useEffect, useState, useSyncExternalStore } from "react";
-import { createSharedValue } from "../lib";
+import { createSharedValue } from "../base/lib";
 import { LiveListeningController, SILENT_LEVELS, initialListeningState } from "./controller";
 import { defaultLiveDeps } from "./defaultDeps";
 import type { ListeningInputs, ListeningState, LiveDeps } from "./types";

@@ -1,4 +1,4 @@
-import type { WhisperLanguage } from "../settings";
+import type { WhisperLanguage } from "../services/settings";
 import type { MockInterviewConfig, MockLanguage } from "./types";
 
 /** The practice language follows the transcription language: English only when that is "en". */

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { QuotaExhaustedError } from "../cloud";
+import { QuotaExhaustedError } from "../services/cloud";
 import type { Conversation } from "../history";
-import { setUiLanguage } from "../i18n";
-import { segmentDurationMs } from "../stt";
+import { setUiLanguage } from "../base/i18n";
+import { segmentDurationMs } from "../services/stt";
 import { MOCK_AUDIO_EVENTS } from "./controller";
 import { fallbackQuestions } from "./fallbackQuestions";
 import { config, deferred, flush, library, makeHarness, questionsReply, selfSegment, type HarnessOptions } from "./fakeMock.testutil";

@@ -3,15 +3,15 @@
 //
 // The capture session's epoch guards every asynchronous step, so late results of a quit or
 // finished run never touch a later one.
-import { CaptureSession, type AudioHandlers, type AudioSegmentPayload } from "../capture";
-import { QuotaExhaustedError } from "../cloud";
+import { CaptureSession, type AudioHandlers, type AudioSegmentPayload } from "../live/capture";
+import { QuotaExhaustedError } from "../services/cloud";
 import { appendTranscript } from "../history";
 import { isPreparedHit, retrieveKnowledge } from "../knowledge";
-import { createSharedValue, type SharedValue } from "../lib";
-import { nativeErrorMessage } from "../native";
-import { translateNativeError } from "../nativeErrors";
-import { isAbortError, type ChatMessage } from "../providers";
-import { segmentDurationMs } from "../stt";
+import { createSharedValue, type SharedValue } from "../base/lib";
+import { nativeErrorMessage } from "../base/native";
+import { translateNativeError } from "../base/nativeErrors";
+import { isAbortError, type ChatMessage } from "../services/providers";
+import { segmentDurationMs } from "../services/stt";
 import { fallbackQuestions } from "./fallbackQuestions";
 import { generateMockQuestions } from "./generateQuestions";
 import { questionBank } from "./questionBank";

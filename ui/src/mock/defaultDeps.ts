@@ -1,11 +1,11 @@
 import { buildAnswerRequest } from "../answers";
-import { markBalanceExhausted, spendBalance } from "../cloud";
+import { markBalanceExhausted, spendBalance } from "../services/cloud";
 import { knowledgeSnapshot } from "../knowledge";
-import { Logger } from "../log";
-import { invoke, listen } from "../native";
-import { streamChat } from "../providers";
-import { readSecret } from "../settings";
-import { transcribeSegment } from "../stt";
+import { Logger } from "../base/log";
+import { invoke, listen } from "../base/native";
+import { streamChat } from "../services/providers";
+import { readSecret } from "../services/settings";
+import { transcribeSegment } from "../services/stt";
 import { browserSpeechEngine } from "./browserSpeech";
 import type { MockDeps } from "./types";
 

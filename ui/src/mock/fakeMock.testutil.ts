@@ -3,16 +3,16 @@
 // timers from vi's fake clock.
 import { vi } from "vitest";
 import { buildAnswerRequest } from "../answers";
-import { FakeNative } from "../capture/fakeNative.testutil";
+import { FakeNative } from "../live/capture/fakeNative.testutil";
 import type { KnowledgeBase } from "../knowledge";
-import type { ChatRequest } from "../providers";
-import type { TranscribeOptions } from "../stt";
+import type { ChatRequest } from "../services/providers";
+import type { TranscribeOptions } from "../services/stt";
 import { MockInterviewController } from "./controller";
 import type { SpeechEngine, Utterance } from "./speech";
 import type { MockDeps, MockInputs, MockInterviewConfig } from "./types";
 
 export { FakeNative };
-export { deferred, flush } from "../capture/fakeNative.testutil";
+export { deferred, flush } from "../live/capture/fakeNative.testutil";
 
 /** Speaks until the test calls `end()`; `cancel` reports an error as browsers do. */
 export class FakeSpeech implements SpeechEngine {

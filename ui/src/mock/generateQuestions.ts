@@ -1,6 +1,6 @@
 // Question generation through the review request machinery (JSON reply, two attempts).
 import { reviewCall, withReviewRetry, type StreamChatFn } from "../review";
-import { isAbortError } from "../providers";
+import { isAbortError } from "../services/providers";
 import { parseMockQuestions } from "./parseQuestions";
 import type { MockLog } from "./types";
 

@@ -1,4 +1,4 @@
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export const quotaExhaustedText = () =>
   bilingual_text("Zorv 云时长已用完，后面的回答无法转写", "Zorv Cloud time is used up; further answers can’t be transcribed");

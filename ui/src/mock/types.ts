@@ -1,11 +1,11 @@
 import type { AnswerRequest, AnswerRequestInput } from "../answers";
-import type { CaptureDeps, CaptureLog } from "../capture";
+import type { CaptureDeps, CaptureLog } from "../live/capture";
 import type { Conversation, TranscriptEntry } from "../history";
 import type { KnowledgeBase } from "../knowledge";
-import type { ChatProviderId, SttProviderId } from "../providers";
+import type { ChatProviderId, SttProviderId } from "../services/providers";
 import type { StreamChatFn } from "../review";
-import type { ProfileFields } from "../settings";
-import type { TranscribeOptions } from "../stt";
+import type { ProfileFields } from "../services/settings";
+import type { TranscribeOptions } from "../services/stt";
 import type { SpeechEngine, SpeechTimers } from "./speech";
 
 export type MockFocus = "mixed" | "behavioral" | "technical";

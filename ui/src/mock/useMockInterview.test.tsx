@@ -1,6 +1,6 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { mount } from "../answerView/dom.testutil";
+import { mount } from "../base/lib/dom.testutil";
 import { config, makeHarness, questionsReply } from "./fakeMock.testutil";
 import type { MockInputs } from "./types";
 import { useMockInterview, type MockInterview } from "./useMockInterview";

@@ -1,8 +1,8 @@
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { act } from "react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { click, mount, type Mounted } from "../answerView/dom.testutil";
-import { setUiLanguage } from "../i18n";
+import { click, mount, type Mounted } from "../base/lib/dom.testutil";
+import { setUiLanguage } from "../base/i18n";
 import { fakeRealtime } from "./fakeRealtime.testutil";
 import { PhoneScreenSection } from "./PhoneScreenSection";
 import type { PhoneAnswer, ScreenState } from "./phoneAnswers";

@@ -1,7 +1,7 @@
 import QRCode from "qrcode";
 import { useEffect, useState } from "react";
-import { bilingual_text, useDiscreet, useUiLanguage } from "../i18n";
-import { ToggleSwitch } from "../listeningControls";
+import { bilingual_text, useDiscreet, useUiLanguage } from "../base/i18n";
+import { ToggleSwitch } from "../live/listeningControls";
 import { formatPairingKey, phonePageAddress } from "./pairingKey";
 import { screenLinkStore, useScreenLinkStore } from "./store";
 

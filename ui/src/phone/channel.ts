@@ -1,4 +1,4 @@
-import { Logger } from "../log";
+import { Logger } from "../base/log";
 import { screenChannelName } from "./pairingKey";
 import type { PhoneAnswer, ScreenState } from "./phoneAnswers";
 import type { OpenRealtime, PresenceState, RealtimeLink } from "./realtime";

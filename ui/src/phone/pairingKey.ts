@@ -1,4 +1,4 @@
-import { deploymentSettings } from "../native";
+import { deploymentSettings } from "../base/native";
 
 /** Digits 2-9 and upper-case letters without I, L and O: nothing a phone user can misread. */
 export const PAIRING_ALPHABET = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { buildPhoneAnswers, screenProfileName, type AnswerOrigin, type PhoneChatMessage } from "./phoneAnswers";
 
 const user = (id: string, content = `q${id}`): PhoneChatMessage => ({ id, role: "user", content });

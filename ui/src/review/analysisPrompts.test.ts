@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { ANALYSIS_QUESTION_KINDS, analysisPrompt, difficultyLabel, kindLabel, summaryPrompt } from ".";
 
 beforeEach(() => setUiLanguage("zh"));

@@ -1,4 +1,4 @@
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export const ANALYSIS_QUESTION_KINDS = ["behavioral", "technical", "project", "system-design", "product", "motivation", "other"] as const;
 export type AnalysisQuestionKind = (typeof ANALYSIS_QUESTION_KINDS)[number];

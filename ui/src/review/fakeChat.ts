@@ -1,5 +1,5 @@
 // A scripted chat client for the review tests: each request takes the next scripted step.
-import type { ChatRequest } from "../providers";
+import type { ChatRequest } from "../services/providers";
 import type { StreamChatFn } from "./request";
 
 export type Step = string | Error | ((request: ChatRequest) => string | Error | Promise<string | Error>);

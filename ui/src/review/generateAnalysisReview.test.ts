@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "../history";
-import { setUiLanguage } from "../i18n";
-import type { ChatRequest } from "../providers";
+import { setUiLanguage } from "../base/i18n";
+import type { ChatRequest } from "../services/providers";
 import { reviewLog } from "./log";
 import { scriptedChat, type Step } from "./fakeChat";
 import { analysisPrompt, generateAnalysisReview, summaryPrompt, type AnalysisReviewOptions } from ".";

@@ -1,5 +1,5 @@
 import type { Conversation } from "../history";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 import { analysisPrompt, batchUserText, summaryPrompt, summaryUserText } from "./analysisPrompts";
 import { parseBatchReply, parseSummaryReply } from "./analysisParse";
 import { notAnalyzedQuestion, type AnalysisReport, type AnalyzedQuestion } from "./analysisTypes";

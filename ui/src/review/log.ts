@@ -1,3 +1,3 @@
-import { Logger } from "../log";
+import { Logger } from "../base/log";
 
 export const reviewLog = new Logger("Review");

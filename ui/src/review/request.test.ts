@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BusyError } from "../providers";
+import { BusyError } from "../services/providers";
 import { reviewLog } from "./log";
 import { scriptedChat, type Step } from "./fakeChat";
 import { reviewCall, reviewConcurrency, runLimited, withReviewRetry } from ".";

@@ -1,6 +1,6 @@
 // One model call of a review and the two-attempt rule around it.
-import { bilingual_text } from "../i18n";
-import { BusyError, isAbortError, streamChat, type ChatRequest } from "../providers";
+import { bilingual_text } from "../base/i18n";
+import { BusyError, isAbortError, streamChat, type ChatRequest } from "../services/providers";
 import { reviewLog } from "./log";
 
 export type StreamChatFn = (request: ChatRequest) => AsyncIterable<string>;

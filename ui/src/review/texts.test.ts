@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { cleanList, cleanText, extractJsonObject, profileBlock, reviewLanguageRule, shorten, withCause } from ".";
 
 beforeEach(() => setUiLanguage("zh"));

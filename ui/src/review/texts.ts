@@ -1,5 +1,5 @@
-import { bilingual_text } from "../i18n";
-import type { ProfileFields } from "../settings";
+import { bilingual_text } from "../base/i18n";
+import type { ProfileFields } from "../services/settings";
 import { shorten } from "./clean";
 
 export type ProfileMaterial = Pick<ProfileFields, "jobDescription" | "resume" | "projectNotes">;

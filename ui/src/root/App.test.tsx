@@ -1,9 +1,9 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { click, mount, type Mounted } from "../answerView/dom.testutil";
-import { setUiLanguage } from "../i18n";
-import type { ZorvBridge } from "../native";
-import { currentSettings, updateSettings } from "../settings";
+import { click, mount, type Mounted } from "../base/lib/dom.testutil";
+import { setUiLanguage } from "../base/i18n";
+import type { ZorvBridge } from "../base/native";
+import { currentSettings, updateSettings } from "../services/settings";
 import { App } from "./App";
 
 const flush = () => act(async () => {});

@@ -1,10 +1,10 @@
 // The chat column: every message, and below it the question box with the new-conversation button.
 import { MessageSquarePlus } from "lucide-react";
-import { MessageList } from "../answerView";
+import { MessageList } from "../answers/answerView";
 import type { ChatMessage } from "../history";
-import { bilingual_text } from "../i18n";
-import { QuestionInput } from "../listeningControls";
-import type { ScenarioId } from "../prompts";
+import { bilingual_text } from "../base/i18n";
+import { QuestionInput } from "../live/listeningControls";
+import type { ScenarioId } from "../services/prompts";
 
 export interface ChatColumnProps {
   messages: readonly ChatMessage[];

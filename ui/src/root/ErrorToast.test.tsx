@@ -1,6 +1,6 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { mount, type Mounted } from "../answerView/dom.testutil";
+import { mount, type Mounted } from "../base/lib/dom.testutil";
 import { ERROR_TOAST_MS, ErrorToast, useTimedError } from "./ErrorToast";
 
 let view: Mounted | undefined;

@@ -2,7 +2,7 @@
 import { X } from "lucide-react";
 import { motion } from "motion/react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export const ERROR_TOAST_MS = 5000;
 

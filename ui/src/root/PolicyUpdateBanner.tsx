@@ -2,8 +2,8 @@
 import { ShieldCheck } from "lucide-react";
 import { useEffect, useState } from "react";
 import { LegalDocumentDialog } from "../account";
-import { acceptAndRecordConsent, acceptTerms, hasAnyAcceptance, PolicyUpdateNotice, useTermsAccepted } from "../cloud";
-import { bilingual_text, useUiLanguage } from "../i18n";
+import { acceptAndRecordConsent, acceptTerms, hasAnyAcceptance, PolicyUpdateNotice, useTermsAccepted } from "../services/cloud";
+import { bilingual_text, useUiLanguage } from "../base/i18n";
 import { policyBannerShown, policyOnReady } from "./policy";
 
 export interface PolicyUpdateBannerProps {

@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import type { Conversation } from "../history";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 /** Offers to continue the live session that ended shortly before this page load. */
 export function RecentSessionBanner({

@@ -1,5 +1,5 @@
 // Registers each hotkey group while it is active (inside the desktop shell only).
-import { useGlobalShortcuts, useWindowToggleHotkey } from "../shortcuts";
+import { useGlobalShortcuts, useWindowToggleHotkey } from "../services/shortcuts";
 import type { HotkeyGroup } from "./hotkeyGroups";
 
 function Group({ group }: { group: HotkeyGroup }) {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { mount, type Mounted } from "../answerView/dom.testutil";
-import { setUiLanguage } from "../i18n";
+import { mount, type Mounted } from "../base/lib/dom.testutil";
+import { setUiLanguage } from "../base/i18n";
 import { StatusBanners, type StatusBannersProps } from "./StatusBanners";
 
 let view: Mounted | undefined;

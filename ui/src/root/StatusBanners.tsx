@@ -1,7 +1,7 @@
 // Strips under the title bar, each shown only while its condition holds.
 import { Loader2, X } from "lucide-react";
 import type { ReactNode } from "react";
-import { bilingual_text } from "../i18n";
+import { bilingual_text } from "../base/i18n";
 
 export interface StatusBannersProps {
   online: boolean;

@@ -1,8 +1,8 @@
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { click, mount, type Mounted } from "../answerView/dom.testutil";
-import { setUiLanguage } from "../i18n";
-import type { ZorvBridge } from "../native";
+import { click, mount, type Mounted } from "../base/lib/dom.testutil";
+import { setUiLanguage } from "../base/i18n";
+import type { ZorvBridge } from "../base/native";
 import { TitleBar, type TitleBarProps } from "./TitleBar";
 
 const flush = () => act(async () => {});

@@ -1,10 +1,10 @@
 // The window chrome that replaces the system title bar.
 import { History, Mic, MicOff, Minus, Settings, SquareArrowDown, X } from "lucide-react";
 import { useCallback, useEffect, useState, type MouseEvent, type ReactNode } from "react";
-import { bilingual_text } from "../i18n";
-import { ScenarioMenu } from "../listeningControls";
-import { isTrayIconShown } from "../native";
-import type { LiveScenarioId } from "../prompts";
+import { bilingual_text } from "../base/i18n";
+import { ScenarioMenu } from "../live/listeningControls";
+import { isTrayIconShown } from "../base/native";
+import type { LiveScenarioId } from "../services/prompts";
 import { startsDrag } from "./windowOps";
 
 export interface TitleBarProps {

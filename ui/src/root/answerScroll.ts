@@ -1,6 +1,6 @@
 // The scroll hotkeys move the first area marked as the answer scroll area: the workspace's main
 // area in the overlay, the chat column otherwise.
-import { ANSWER_SCROLL_ATTRIBUTE } from "../answerView";
+import { ANSWER_SCROLL_ATTRIBUTE } from "../answers/answerView";
 
 export const ANSWER_SCROLL_SELECTOR = `[${ANSWER_SCROLL_ATTRIBUTE}]`;
 const STEP = 0.8;

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Conversation } from "../history";
-import type { ScenarioId } from "../prompts";
+import type { ScenarioId } from "../services/prompts";
 import { conversationOps } from "./conversationOps";
 
 const NOW = 100_000_000;

@@ -1,7 +1,7 @@
 // What the root does to the conversation on screen: start afresh, open one from the history,
 // delete one, switch scenario and start listening.
 import type { Conversation, ConversationHistory } from "../history";
-import { isLiveScenario, type LiveScenarioId, type ScenarioId } from "../prompts";
+import { isLiveScenario, type LiveScenarioId, type ScenarioId } from "../services/prompts";
 import { isStaleSession } from "./rules";
 
 export interface ConversationOpsDeps {

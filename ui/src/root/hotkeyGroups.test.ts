@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { ScreenshotFlow } from "../screenshotPages";
+import type { ScreenshotFlow } from "../screenshot/screenshotPages";
 import { rootHotkeyGroups, type HotkeyConditions } from "./hotkeyGroups";
 
 const idle: HotkeyConditions = {

@@ -1,7 +1,7 @@
 // The root's system-wide hotkeys in groups, each registered only while its condition holds.
 // The window toggle (Ctrl+Shift+B) is not here: it lives for as long as the interface does.
-import { screenshotHotkeyActions, type ScreenshotFlow } from "../screenshotPages";
-import { HOTKEYS, type ShortcutActions } from "../shortcuts";
+import { screenshotHotkeyActions, type ScreenshotFlow } from "../screenshot/screenshotPages";
+import { HOTKEYS, type ShortcutActions } from "../services/shortcuts";
 
 export interface HotkeyConditions {
   listening: boolean;

@@ -1,8 +1,8 @@
 // Decisions of the application root that depend only on their inputs.
-import type { AccountStatus } from "../audioCheck";
+import type { AccountStatus } from "../live/audioCheck";
 import type { Conversation } from "../history";
-import { isLiveScenario, type LiveScenarioId } from "../prompts";
-import type { Profile } from "../settings";
+import { isLiveScenario, type LiveScenarioId } from "../services/prompts";
+import type { Profile } from "../services/settings";
 
 /** A live conversation idle this long is not continued by a new start. */
 export const SESSION_CONTINUE_MS = 1_800_000;

@@ -2,12 +2,12 @@
 // the chat, each answer carrying its turn id (the chat's `answerTurns`), and the answer pairs of
 // the session are built from the chat's messages.
 import { useMemo } from "react";
-import { useChat } from "../chat";
+import { useChat } from "../answers/chat";
 import { chatAnswerOps, useLiveListening, type ListeningInputs } from "../live";
-import { isLiveScenario } from "../prompts";
-import { pickSttProvider } from "../providers";
-import { hasSecret, useApiSettings } from "../settings";
-import { answerPairs } from "../workspace";
+import { isLiveScenario } from "../services/prompts";
+import { pickSttProvider } from "../services/providers";
+import { hasSecret, useApiSettings } from "../services/settings";
+import { answerPairs } from "../live/workspace";
 import { liveScenarioOf } from "./rules";
 
 export function useLiveSession(onError: (text: string | null) => void) {

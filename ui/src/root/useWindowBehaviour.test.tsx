@@ -1,7 +1,7 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { mount, type Mounted } from "../answerView/dom.testutil";
-import type { ZorvBridge } from "../native";
+import { mount, type Mounted } from "../base/lib/dom.testutil";
+import type { ZorvBridge } from "../base/native";
 import { useClickThrough } from "./useWindowBehaviour";
 
 let page: Mounted;

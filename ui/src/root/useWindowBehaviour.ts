@@ -1,7 +1,7 @@
 // The window-level effects of the root: title, click-through and split-view widening. Window
 // plugin failures are logged and otherwise ignored.
 import { useCallback, useEffect, useState } from "react";
-import { isInShell, type AppWindow } from "../native";
+import { isInShell, type AppWindow } from "../base/native";
 import { log, widenForSplitView } from "./windowOps";
 
 /** The window (inside the shell) or the document (outside it) carries `title`. */

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { setUiLanguage } from "../i18n";
+import { setUiLanguage } from "../base/i18n";
 import { scrollAnswer } from "./answerScroll";
 import { quitApp, rootBackground, startsDrag, widenForSplitView, windowTitle } from "./windowOps";
 

@@ -1,8 +1,8 @@
 // Window-level requests of the page: title, quitting, dragging, click-through and widening.
 import type { CSSProperties } from "react";
-import { bilingual_text } from "../i18n";
-import { Logger } from "../log";
-import type { AppWindow } from "../native";
+import { bilingual_text } from "../base/i18n";
+import { Logger } from "../base/log";
+import type { AppWindow } from "../base/native";
 
 export const log = new Logger("App");
 

@@ -1,4 +1,4 @@
-import { remoteString } from "../remoteConfig";
+import { remoteString } from "../services/remoteConfig";
 
 export const SCREEN_RULES = [
   "[RULES]",

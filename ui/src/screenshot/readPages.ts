@@ -1,6 +1,6 @@
-import { bilingual_text } from "../i18n";
-import { abortReason } from "../providers/errors";
-import { streamChat, type ChatRequest, type FinishReason, type VisionTarget } from "../providers";
+import { bilingual_text } from "../base/i18n";
+import { abortReason } from "../services/providers/errors";
+import { streamChat, type ChatRequest, type FinishReason, type VisionTarget } from "../services/providers";
 import { PAGE_READ_IDLE_MS, PAGE_READ_MAX_TOKENS, PAGE_READERS } from "./constants";
 import { PAGE_READING_PROMPT } from "./prompts";
 

@@ -1,6 +1,6 @@
 import { HISTORY_QUESTIONS, profileBlock, trimHistory, type AnswerRequest, type ScreenRequestInput } from "../answers";
-import { interviewPersona } from "../prompts";
-import type { ChatMessage, ContentPart } from "../providers";
+import { interviewPersona } from "../services/prompts";
+import type { ChatMessage, ContentPart } from "../services/providers";
 import { SOLVE_MAX_TOKENS, SOLVE_TEMPERATURE } from "./constants";
 import { LONG_PROBLEM_RULES, screenRules } from "./prompts";
 

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { setUiLanguage } from "../i18n";
-import { emptyProfileFields } from "../settings";
-import { interviewPersona } from "../prompts";
-import type { ChatRequest } from "../providers";
+import { setUiLanguage } from "../base/i18n";
+import { emptyProfileFields } from "../services/settings";
+import { interviewPersona } from "../services/prompts";
+import type { ChatRequest } from "../services/providers";
 import { LONG_PROBLEM_RULES, SCREEN_RULES, buildScreenRequest, isWrittenQuestion, readPages } from "./index";
 
 beforeEach(() => setUiLanguage("zh"));

@@ -1,74 +1,63 @@
-import type { ChatProviderId, SttProviderId } from "../providers/tables";
-import type { LiveScenarioId } from "../prompts/scenarios";
+import type { ReactNode } from "react";
+import type { CaptureProtectionSwitch } from "./protection";
+import type { ChatProviderId, KeyProviderId, SttProviderId } from "../services/providers";
+import type { Profile, ThemePreference } from "../services/settings";
+import type { ImportDeps } from "./importResume";
 
-export interface ProfileFields {
-  resume: string;
-  jobDescription: string;
-  projectNotes: string;
-  knowledgeBaseIds: string[];
-}
+export type SectionId = "account" | "ai" | "profile" | "screen" | "general" | "about";
 
-/** The user's material for one job or situation. */
-export interface Profile extends ProfileFields {
-  id: string;
-  name: string;
-}
-
-export type ThemePreference = "system" | "dark" | "light";
-export type WhisperLanguage = "zh" | "en" | "auto";
-
-export interface AppSettings {
+export interface SettingsSaveRequest {
   provider: ChatProviderId;
   model: string;
-  mode: LiveScenarioId;
   whisperProvider: SttProviderId;
-  whisperLanguage: WhisperLanguage;
-  autoAsk: boolean;
-  recordSelf: boolean;
-  recordSelfConsentAt?: number;
-  theme: ThemePreference;
-  language: "zh" | "en";
-  /** A copy of the active profile's fields. */
-  profile: ProfileFields;
   profiles: Profile[];
   activeProfileId: string;
-  hudFontScale: 0 | 1 | 2;
-  hudOpacity: number;
-  interviewLayout: "hud" | "split";
-  bilingualQuestions: boolean;
+  /** Key id → value to store; an empty value deletes the key. Only typed keys and deletions. */
+  secrets: Record<string, string>;
 }
 
-export const PROFILE_LIMITS = {
-  profiles: 20,
-  name: 30,
-  text: 6000,
-  knowledgeBaseIds: 50,
-} as const;
+export type TestResult = { state: "testing" } | { state: "ok"; message: string } | { state: "error"; message: string };
 
-export const emptyProfileFields = (): ProfileFields => ({
-  resume: "",
-  jobDescription: "",
-  projectNotes: "",
-  knowledgeBaseIds: [],
-});
+/** What the panel needs from outside that tests replace. */
+export interface SettingsPanelDeps extends ImportDeps {
+  testKey: (id: string, key: string) => Promise<void>;
+  readSecret: (id: string) => string;
+  openKeyPage: (url: string) => void;
+  appVersion: () => Promise<string>;
+  isAdmin: () => boolean;
+  setDiscreet: (on: boolean) => void;
+  isDiscreet: () => boolean;
+  captureProtection: () => CaptureProtectionSwitch;
+  setCaptureProtected: (on: boolean) => void;
+}
 
-export function defaultSettings(language: "zh" | "en" = "zh"): AppSettings {
-  return {
-    provider: "zorv",
-    model: "zorv-answer",
-    mode: "interview",
-    whisperProvider: "zorv",
-    whisperLanguage: "zh",
-    autoAsk: true,
-    recordSelf: false,
-    theme: "system",
-    language,
-    profile: emptyProfileFields(),
-    profiles: [{ id: "default", name: "", ...emptyProfileFields() }],
-    activeProfileId: "default",
-    hudFontScale: 1,
-    hudOpacity: 1,
-    interviewLayout: "split",
-    bilingualQuestions: false,
-  };
+/** Child views, injectable so the panel can be tested without the cloud or the knowledge store. */
+export interface SettingsPanelViews {
+  account: (props: { usingCloud: boolean; onSwitchToCloud: () => void }) => ReactNode;
+  phoneScreen: () => ReactNode;
+  libraryEditor: (props: { show: boolean; onClose: () => void }) => ReactNode;
+  feedback: (props: { show: boolean; onClose: () => void }) => ReactNode;
+  dashboard: (props: { show: boolean; onClose: () => void }) => ReactNode;
+}
+
+export interface SettingsPanelProps {
+  show: boolean;
+  provider: ChatProviderId;
+  model: string;
+  whisperProvider: SttProviderId;
+  profiles: Profile[];
+  activeProfileId: string;
+  configuredSecrets: Partial<Record<KeyProviderId, boolean>>;
+  needsSetup: boolean;
+  scenario: "interview" | "meeting" | "customer-service";
+  theme?: ThemePreference;
+  language?: "zh" | "en";
+  onSave: (request: SettingsSaveRequest) => Promise<void>;
+  onSwitchToCloud?: () => void;
+  onThemeChange?: (theme: ThemePreference) => void;
+  onLanguageChange?: (language: "zh" | "en") => void;
+  onClose: () => void;
+  libraries?: { id: string; name: string; entries: number }[];
+  deps?: Partial<SettingsPanelDeps>;
+  views?: Partial<SettingsPanelViews>;
 }

@@ -34,7 +34,7 @@ after(async () => {
   await backend?.close();
 });
 
-const cloudModule = "/src/cloud/index.ts";
+const cloudModule = "/src/services/cloud/index.ts";
 
 it("signs in by code and keeps the session across a reload through the shell's secret store", async () => {
   const address = vite.httpServer.address();
