@@ -92,6 +92,12 @@ int run_app(int argc, char** argv) {
   });
 
   ProgramCommands bodies(app);
+  // A page whose web process died took its listening state along; the reloaded one starts
+  // "not listening", so the capture it started ends as if it had pressed stop.
+  app.set_page_lost_hook([&bodies] {
+    if (auto stopped = bodies.stop_capture(); !stopped)
+      std::fprintf(stderr, "could not stop capture for the lost page: %s\n", stopped.error().c_str());
+  });
   TaskRunner tasks{[&app](std::function<void()> task) { app.runtime().spawn(std::move(task)); },
                    [&app](std::function<void()> work) { return app.runtime().run_blocking(std::move(work)); }};
   app.set_command_handler([&bodies, &tasks](shell::App&, shell::Call& call) {

@@ -18,6 +18,7 @@
 #include "shell/bridge_call.h"
 #include "shell/bridge_script.h"
 #include "shell/navigation_policy.h"
+#include "shell/page_recovery.h"
 #include "shell/script_dialogs.h"
 #include "shell/window_resize_border.h"
 
@@ -262,6 +263,7 @@ void App::Impl::build_web_view() {
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "button-press-event", G_CALLBACK(on_button_press), this);
   install_navigation_policy(*this);
+  install_page_recovery(*this);
 }
 
 void App::Impl::build_window() {
@@ -310,9 +312,10 @@ void App::Impl::build_window() {
     gtk_widget_show(top);
     if (config.window.focus) gtk_window_present(w);
   }
-  const std::string url = std::string(kPageOrigin) + "/" + config.window.url;
-  webkit_web_view_load_uri(view, url.c_str());
+  webkit_web_view_load_uri(view, start_url().c_str());
 }
+
+std::string App::Impl::start_url() const { return std::string(kPageOrigin) + "/" + config.window.url; }
 
 void App::Impl::deliver_batch(const std::string& batch_json) {
   if (!view) return;
@@ -368,6 +371,7 @@ void App::register_plugin(const std::string& identifier) {
 }
 void App::set_command_handler(CommandHandler handler) { impl_->command_handler = std::move(handler); }
 void App::set_setup_hook(std::function<Result<void>(App&)> hook) { impl_->setup_hook = std::move(hook); }
+void App::set_page_lost_hook(std::function<void()> hook) { impl_->page_lost_hook = std::move(hook); }
 
 Result<int> App::run() {
   for (const char* plugin : kBuiltInPlugins) register_plugin(plugin);

@@ -79,6 +79,9 @@ class App {
   void set_command_handler(CommandHandler handler);
   // The setup hook, run once when the event loop is ready; an error is fatal.
   void set_setup_hook(std::function<Result<void>(App&)> hook);
+  // Runs on the main thread when the page's web process died without the program asking (a
+  // crash), before the page is loaded again: it ends native work the lost page had started.
+  void set_page_lost_hook(std::function<void()> hook);
 
   // Creates the window and the web view and runs the event loop until the program quits.
   // Answers the exit code, or the setup hook's failure.

@@ -43,6 +43,7 @@ struct App::Impl {
   std::vector<std::string> plugins;
   CommandHandler command_handler;
   std::function<Result<void>(App&)> setup_hook;
+  std::function<void()> page_lost_hook;
   Result<void> setup_result;
 
   WebKitWebContext* context = nullptr;
@@ -60,6 +61,7 @@ struct App::Impl {
   void handle_plugin(const std::string& name, const nlohmann::json& args, const ReplyPtr& reply);
   void save_state_and_stores();
   std::string bridge_script() const;
+  std::string start_url() const;  // the embedded page the window opens with
 };
 
 // The GTK top-level window holding the web view.

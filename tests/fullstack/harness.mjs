@@ -48,7 +48,8 @@ async function request(url, method, body, timeoutMs) {
   return json.value;
 }
 
-function childrenOf(pid) {
+/** The PIDs of the direct children of `pid`. */
+export function childrenOf(pid) {
   try {
     return execFileSync("pgrep", ["-P", String(pid)]).toString().split(/\s+/).filter(Boolean).map(Number);
   } catch {
@@ -64,6 +65,61 @@ export function alive(pid) {
   } catch {
     return false;
   }
+}
+
+// Starts a WebKitWebDriver on a free port and waits until it answers.
+async function startDriver(args, env) {
+  const port = await freePort();
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`, ...args], { env, stdio: ["ignore", "ignore", "pipe"] });
+  let driverLog = "";
+  driver.stderr.on("data", (d) => (driverLog += d));
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; ; i++) {
+    try {
+      await request(`${base}/status`, "GET", undefined, 1000);
+      break;
+    } catch (e) {
+      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
+      await sleep(50);
+    }
+  }
+  return { driver, base, log: () => driverLog };
+}
+
+function exited(child) {
+  return new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once("exit", r)));
+}
+
+// Script calls into the page of one WebDriver session.
+function pageCommands(sessionUrl, timeoutMs) {
+  const page = {
+    /** Runs `body` (a function source taking args and ending with a value) in the page. */
+    async run(fn, ...args) {
+      const script = `const done = arguments[arguments.length - 1];
+        Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1)))
+          .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
+      const answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
+      // A dialog of the page (alert, confirm) opened meanwhile: the driver answers null at once.
+      if (answer === null) return null;
+      if (!answer.ok) throw new PageError(answer.error);
+      return answer.value;
+    },
+    /** Calls a native command from the page; rejects with a PageError carrying the message. */
+    invoke(cmd, args) {
+      return page.run((c, a) => window.__ZORV__.invoke(c, a), cmd, args ?? {});
+    },
+    /** Waits until `fn` run in the page answers something truthy. */
+    async waitFor(fn, { timeout = 10000, interval = 100 } = {}, ...args) {
+      const until = Date.now() + timeout;
+      for (;;) {
+        const value = await page.run(fn, ...args);
+        if (value) return value;
+        if (Date.now() > until) throw new Error(`timed out waiting for ${fn}`);
+        await sleep(interval);
+      }
+    },
+  };
+  return page;
 }
 
 export async function startApp({
@@ -91,20 +147,7 @@ export async function startApp({
     writeFileSync(file, JSON.stringify(settings));
     childEnv.ZORV_SETTINGS_FILE = file;
   }
-  const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`], { env: childEnv, stdio: ["ignore", "ignore", "pipe"] });
-  let driverLog = "";
-  driver.stderr.on("data", (d) => (driverLog += d));
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; ; i++) {
-    try {
-      await request(`${base}/status`, "GET", undefined, 1000);
-      break;
-    } catch (e) {
-      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
-      await sleep(50);
-    }
-  }
+  const { driver, base, log } = await startDriver([], childEnv);
   const started = Date.now();
   let session;
   try {
@@ -120,7 +163,7 @@ export async function startApp({
     );
   } catch (e) {
     driver.kill("SIGKILL");
-    throw new Error(`the program did not start under WebDriver: ${e.message}\n${driverLog}`);
+    throw new Error(`the program did not start under WebDriver: ${e.message}\n${log()}`);
   }
   const sessionUrl = `${base}/session/${session.sessionId}`;
   const programPid = childrenOf(driver.pid)[0];
@@ -132,31 +175,7 @@ export async function startApp({
     pid: programPid,
     startedAt: started,
     sessionReadyAt: Date.now(),
-    /** Runs `body` (a function source taking args and ending with a value) in the page. */
-    async run(fn, ...args) {
-      const script = `const done = arguments[arguments.length - 1];
-        Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1)))
-          .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
-      const answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
-      // A dialog of the page (alert, confirm) opened meanwhile: the driver answers null at once.
-      if (answer === null) return null;
-      if (!answer.ok) throw new PageError(answer.error);
-      return answer.value;
-    },
-    /** Calls a native command from the page; rejects with a PageError carrying the message. */
-    invoke(cmd, args) {
-      return app.run((c, a) => window.__ZORV__.invoke(c, a), cmd, args ?? {});
-    },
-    /** Waits until `fn` run in the page answers something truthy. */
-    async waitFor(fn, { timeout = 10000, interval = 100 } = {}, ...args) {
-      const until = Date.now() + timeout;
-      for (;;) {
-        const value = await app.run(fn, ...args);
-        if (value) return value;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${fn}`);
-        await sleep(interval);
-      }
-    },
+    ...pageCommands(sessionUrl, timeoutMs),
     /** Loads another address into the window. */
     async navigate(url) {
       await request(`${sessionUrl}/url`, "POST", { url }, timeoutMs);
@@ -176,7 +195,37 @@ export async function startApp({
       if (programPid && alive(programPid)) process.kill(programPid, "SIGKILL");
       driver.kill("SIGTERM");
       // A second close finds the driver ended already, by its own exit or by our signal.
-      await new Promise((r) => (driver.exitCode !== null || driver.signalCode !== null ? r() : driver.once("exit", r)));
+      await exited(driver);
+    },
+    /** What the driver and the program it started wrote to standard error so far. */
+    log,
+    /**
+     * Drives the running program through a second driver, connected to the program's remote
+     * inspector: the first driver ends its session when the page's web process dies.
+     */
+    async attach() {
+      // The driver that started the program gave it this address.
+      const key = "WEBKIT_INSPECTOR_SERVER=";
+      const environ = readFileSync(`/proc/${programPid}/environ`, "utf8").split("\0");
+      const target = environ.find((v) => v.startsWith(key))?.slice(key.length);
+      if (!target) throw new Error("the program has no remote inspector address");
+      const second = await startDriver([`--target=${target}`], childEnv);
+      let attached;
+      try {
+        attached = await request(`${second.base}/session`, "POST", { capabilities: {} }, timeoutMs);
+      } catch (e) {
+        second.driver.kill("SIGKILL");
+        throw new Error(`could not attach to the program: ${e.message}\n${second.log()}`);
+      }
+      const url = `${second.base}/session/${attached.sessionId}`;
+      return {
+        ...pageCommands(url, timeoutMs),
+        async close() {
+          await request(url, "DELETE", undefined, 10000).catch(() => {});
+          second.driver.kill("SIGTERM");
+          await exited(second.driver);
+        },
+      };
     },
     readDataFile(...parts) {
       const file = path.join(dataHome, "com.zorv.ai", ...parts);
