@@ -17,12 +17,9 @@ struct Recovery {
 
 const char* describe(WebKitWebProcessTerminationReason reason) {
   switch (reason) {
-    case WEBKIT_WEB_PROCESS_CRASHED:
-      return "crashed";
-    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-      return "exceeded its memory limit";
-    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-      return "was terminated by the program";
+    case WEBKIT_WEB_PROCESS_CRASHED: return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: return "was terminated by the program";
   }
   return "ended";
 }
@@ -52,8 +49,9 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
 void install_page_recovery(App::Impl& impl) {
   auto* recovery =
       new Recovery{impl, CrashLoopGuard(kDeathsBeforeGivingUp, kCrashLoopWindow, CrashLoopGuard::Clock::now)};
-  g_signal_connect_data(impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), recovery,
-                        [](gpointer data, GClosure*) { delete static_cast<Recovery*>(data); }, GConnectFlags(0));
+  g_signal_connect_data(
+      impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), recovery,
+      [](gpointer data, GClosure*) { delete static_cast<Recovery*>(data); }, GConnectFlags(0));
 }
 
 }  // namespace zorv::shell
