@@ -41,7 +41,7 @@ CommandResult ProgramCommands::extract_document_text(const std::string& name, co
 bool ProgramCommands::capture_device_changed() { return audio::capture_device_changed(); }
 
 CommandResult ProgramCommands::set_tray_language(const std::string& lang) {
-  if (auto error = app_.tray().set_language(lang)) return fail(*error);
+  if (auto changed = app_.tray().set_language(lang); !changed) return fail(changed.error());
   return CommandResult(nullptr);
 }
 

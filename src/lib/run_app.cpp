@@ -87,7 +87,7 @@ int run_app(int argc, char** argv) {
   std::string icon_path = write_tray_icon(app.config().window_icon_png);
   app.set_setup_hook([icon_path](shell::App& a) -> Result<void> {
     auto factory = shell::make_desktop_tray_factory();
-    if (auto failed = a.tray().setup(*factory, icon_path)) return fail(*failed);
+    if (auto tray = a.tray().setup(*factory, icon_path); !tray) return fail(tray.error());
     return {};
   });
 

@@ -2,19 +2,19 @@
 
 namespace zorv::shell {
 
-std::optional<std::string> TrayController::setup(TrayIconFactory& factory, const std::string& icon_path) {
-  std::string error;
-  icon_ = factory.create(
+Result<void> TrayController::setup(TrayIconFactory& factory, const std::string& icon_path) {
+  auto icon = factory.create(
       kTrayId, kTrayTooltip, icon_path, tray_menu_items("zh"), [this](const std::string& id) { on_menu(id); },
-      [this](const TrayEvent& e) { on_event(e); }, error);
-  if (!icon_) return error.empty() ? std::string("failed to create the tray icon") : error;
-  return std::nullopt;
+      [this](const TrayEvent& e) { on_event(e); });
+  if (!icon) return fail(icon.error());
+  icon_ = std::move(icon).value();
+  return {};
 }
 
-std::optional<std::string> TrayController::set_language(const std::string& lang) {
+Result<void> TrayController::set_language(const std::string& lang) {
   language_ = lang;
   const auto items = tray_menu_items(lang);
-  if (!icon_) return std::nullopt;
+  if (!icon_) return {};
   return icon_->set_menu(items);
 }
 

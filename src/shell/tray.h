@@ -4,10 +4,10 @@
 // shows the icon is known, so the page never hides the window where nothing can bring it back.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "shell/result.h"
 #include "shell/tray_menu.h"
 
 namespace zorv::shell {
@@ -24,8 +24,8 @@ struct TrayEvent {
 class TrayIcon {
  public:
   virtual ~TrayIcon() = default;
-  // Replaces the whole menu. Returns an error description on failure.
-  virtual std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) = 0;
+  // Replaces the whole menu.
+  virtual Result<void> set_menu(const std::vector<TrayMenuItem>& items) = 0;
   // True while a tray host on the desktop shows the icon.
   virtual bool is_shown() const = 0;
 };
@@ -34,11 +34,11 @@ class TrayIconFactory {
  public:
   virtual ~TrayIconFactory() = default;
   // Creates the icon with its tooltip, icon image file and first menu; menu choices and tray
-  // events go to the handlers. Returns nullptr and sets `error` on failure.
-  virtual std::unique_ptr<TrayIcon> create(const std::string& id, const std::string& tooltip,
-                                           const std::string& icon_path, const std::vector<TrayMenuItem>& menu,
-                                           std::function<void(const std::string& item_id)> on_menu,
-                                           std::function<void(const TrayEvent&)> on_event, std::string& error) = 0;
+  // events go to the handlers.
+  virtual Result<std::unique_ptr<TrayIcon>> create(const std::string& id, const std::string& tooltip,
+                                                   const std::string& icon_path, const std::vector<TrayMenuItem>& menu,
+                                                   std::function<void(const std::string& item_id)> on_menu,
+                                                   std::function<void(const TrayEvent&)> on_event) = 0;
 };
 
 struct TrayActions {
@@ -51,10 +51,10 @@ class TrayController {
  public:
   explicit TrayController(TrayActions actions) : actions_(std::move(actions)) {}
 
-  // Creates the icon with the Chinese menu. Returns an error description on failure (fatal at start-up).
-  std::optional<std::string> setup(TrayIconFactory& factory, const std::string& icon_path);
-  // Rebuilds the menu in `lang`; nullopt on success and when there is no icon (nothing changes).
-  std::optional<std::string> set_language(const std::string& lang);
+  // Creates the icon with the Chinese menu (a failure is fatal at start-up).
+  Result<void> setup(TrayIconFactory& factory, const std::string& icon_path);
+  // Rebuilds the menu in `lang`; succeeds without change while there is no icon.
+  Result<void> set_language(const std::string& lang);
 
   void on_menu(const std::string& item_id);
   void on_event(const TrayEvent& event);

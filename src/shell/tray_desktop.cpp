@@ -29,10 +29,10 @@ class DesktopTray : public TrayIcon {
     offer_xembed();
   }
 
-  std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) override {
+  Result<void> set_menu(const std::vector<TrayMenuItem>& items) override {
     xembed_.set_menu(items);
     if (sni_) sni_->set_menu(items);
-    return std::nullopt;
+    return {};
   }
 
   bool is_shown() const override { return sni_shown() || xembed_.is_shown(); }
@@ -50,16 +50,13 @@ class DesktopTray : public TrayIcon {
 
 class DesktopTrayFactory : public TrayIconFactory {
  public:
-  std::unique_ptr<TrayIcon> create(const std::string& id, const std::string& tooltip, const std::string& icon_path,
-                                   const std::vector<TrayMenuItem>& menu,
-                                   std::function<void(const std::string&)> on_menu,
-                                   std::function<void(const TrayEvent&)> on_event, std::string& error) override {
+  Result<std::unique_ptr<TrayIcon>> create(const std::string& id, const std::string& tooltip,
+                                           const std::string& icon_path, const std::vector<TrayMenuItem>& menu,
+                                           std::function<void(const std::string&)> on_menu,
+                                           std::function<void(const TrayEvent&)> on_event) override {
     auto tray = std::make_unique<DesktopTray>(id, tooltip, icon_path, std::move(on_menu), std::move(on_event));
-    if (auto failure = tray->set_menu(menu)) {
-      error = *failure;
-      return nullptr;
-    }
-    return tray;
+    if (auto menu_set = tray->set_menu(menu); !menu_set) return fail(menu_set.error());
+    return std::unique_ptr<TrayIcon>(std::move(tray));
   }
 };
 

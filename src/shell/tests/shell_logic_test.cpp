@@ -165,12 +165,12 @@ TEST(TrayMenu, EnglishOnlyForExactlyEn) {
 
 struct FakeTray : TrayIcon {
   std::vector<std::vector<TrayMenuItem>>* menus;
-  std::optional<std::string> fail;
+  std::optional<std::string> failure;
   bool shown = false;
-  std::optional<std::string> set_menu(const std::vector<TrayMenuItem>& items) override {
-    if (fail) return fail;
+  Result<void> set_menu(const std::vector<TrayMenuItem>& items) override {
+    if (failure) return zorv::fail(*failure);
     menus->push_back(items);
-    return std::nullopt;
+    return {};
   }
   bool is_shown() const override { return shown; }
 };
@@ -181,9 +181,12 @@ struct FakeTrayFactory : TrayIconFactory {
   std::function<void(const std::string&)> on_menu;
   std::function<void(const TrayEvent&)> on_event;
   FakeTray* tray = nullptr;
-  std::unique_ptr<TrayIcon> create(const std::string&, const std::string& tip, const std::string&,
-                                   const std::vector<TrayMenuItem>& menu, std::function<void(const std::string&)> m,
-                                   std::function<void(const TrayEvent&)> e, std::string&) override {
+  std::optional<std::string> failure;  // refuse to create the icon
+  Result<std::unique_ptr<TrayIcon>> create(const std::string&, const std::string& tip, const std::string&,
+                                           const std::vector<TrayMenuItem>& menu,
+                                           std::function<void(const std::string&)> m,
+                                           std::function<void(const TrayEvent&)> e) override {
+    if (failure) return zorv::fail(*failure);
     tooltip = tip;
     menus.push_back(menu);
     on_menu = std::move(m);
@@ -191,7 +194,7 @@ struct FakeTrayFactory : TrayIconFactory {
     auto t = std::make_unique<FakeTray>();
     t->menus = &menus;
     tray = t.get();
-    return t;
+    return std::unique_ptr<TrayIcon>(std::move(t));
   }
 };
 
@@ -199,17 +202,20 @@ TEST(Tray, StartsChineseFollowsThePageAndKeepsItsTooltip) {
   int shown = 0;
   std::optional<int> quit_code;
   TrayController tray({[&] { ++shown; }, [&](int code) { quit_code = code; }});
-  EXPECT_EQ(tray.set_language("en"), std::nullopt);  // no icon yet: nothing happens, no error
+  EXPECT_TRUE(tray.set_language("en").ok());  // no icon yet: nothing happens, no error
 
   FakeTrayFactory factory;
-  ASSERT_EQ(tray.setup(factory, "/tmp/icon.png"), std::nullopt);
+  factory.failure = "no tray library";
+  EXPECT_EQ(tray.setup(factory, "/tmp/icon.png").error(), "no tray library");
+  factory.failure.reset();
+  ASSERT_TRUE(tray.setup(factory, "/tmp/icon.png").ok());
   EXPECT_EQ(factory.tooltip, "Zorv AI");
   EXPECT_EQ(factory.menus.back()[0].text, "显示 Zorv");
-  EXPECT_EQ(tray.set_language("en"), std::nullopt);
+  EXPECT_TRUE(tray.set_language("en").ok());
   EXPECT_EQ(factory.menus.back()[1].text, "Quit");
 
-  factory.tray->fail = "menu library failed";
-  EXPECT_EQ(tray.set_language("zh"), "menu library failed");
+  factory.tray->failure = "menu library failed";
+  EXPECT_EQ(tray.set_language("zh").error(), "menu library failed");
   EXPECT_EQ(factory.menus.back()[1].text, "Quit");  // the previous menu stays
 
   // Only the release of a left click shows the window.
