@@ -1,6 +1,8 @@
 // A long live session in the real program (not part of CI): a spoken question every 15 s,
 // automatic answers of 8 lines from the fixed-latency fake provider, the microphone captured too:
-//   tests/env/with-test-env.sh node bench/soak.mjs [minutes, default 30]
+//   tests/env/with-test-env.sh node bench/soak.mjs [minutes, default 30] [silence]
+// With "silence" nothing is said: the program only listens, so what grows comes from capture and
+// the level events alone.
 // Every minute it prints the web content process's private memory (pages no other process
 // shares), the main process's, and the page's DOM node count; at the end, the delay between an
 // answer being revealed (its first text visible to the page, the metrics line's t5) and that text
@@ -13,6 +15,7 @@ import { privateKiB, webProcesses } from "./lib/proc.mjs";
 import { figure, median, printFigures, sleep } from "./lib/results.mjs";
 
 const minutes = Number(process.argv[2] ?? 30);
+const silence = process.argv[3] === "silence";
 const EVERY_MS = 15000;
 // Each answer request gets its own number in its first line, so the page shows which one it is.
 const answer = (request) =>
@@ -64,10 +67,10 @@ try {
     console.log(JSON.stringify(s));
   };
   const started = Date.now();
-  let played = 0;
+  let played = 0; // every 15 s, heard or not
   await sample(0);
   while (Date.now() - started < minutes * 60000) {
-    play(wav);
+    if (!silence) play(wav);
     played++;
     const next = started + played * EVERY_MS;
     if (Math.floor((next - started) / 60000) > samples.length - 1) await sample(Math.round((next - started) / 60000));
@@ -100,15 +103,20 @@ try {
   const [mx, my] = [mean((s) => s.minute), mean((s) => s.webPrivateMiB)];
   const slopePerMinute =
     mean((s) => (s.minute - mx) * (s.webPrivateMiB - my)) / mean((s) => (s.minute - mx) ** 2);
-  console.log(`questions played ${played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
-  printFigures([
-    figure("soak: web process private memory at the end", "MiB", [end.webPrivateMiB]),
-    figure(`soak: web private growth after minute ${from.minute}`, "MiB/h", [tail.length > 1 ? slopePerMinute * 60 : NaN], { goal: "<= 20" }),
-    figure("soak: DOM nodes per answered turn", "nodes", [(end.domNodes - samples[0].domNodes) / Math.max(1, end.answered)]),
-    figure("soak: reveal -> on screen, first 10 turns", "ms", first),
-    figure("soak: reveal -> on screen, last 10 turns", "ms", last, { goal: `<= 1.2x first 10 (${Math.round(1.2 * median(first))})` }),
-    figure("soak: web private memory 30 s after stop", "MiB", [stopped.webPrivateMiB]),
-  ]);
+  console.log(`questions played ${silence ? 0 : played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
+  const name = silence ? "soak in silence" : "soak";
+  const memory = [
+    figure(`${name}: web process private memory at the end`, "MiB", [end.webPrivateMiB]),
+    figure(`${name}: web private growth after minute ${from.minute}`, "MiB/h", [tail.length > 1 ? slopePerMinute * 60 : NaN], { goal: "<= 20" }),
+  ];
+  const turnFigures = silence
+    ? []
+    : [
+        figure("soak: DOM nodes per answered turn", "nodes", [(end.domNodes - samples[0].domNodes) / Math.max(1, end.answered)]),
+        figure("soak: reveal -> on screen, first 10 turns", "ms", first),
+        figure("soak: reveal -> on screen, last 10 turns", "ms", last, { goal: `<= 1.2x first 10 (${Math.round(1.2 * median(first))})` }),
+      ];
+  printFigures([...memory, ...turnFigures, figure(`${name}: web private memory 30 s after stop`, "MiB", [stopped.webPrivateMiB])]);
 } finally {
   await app?.close();
   await server.close();

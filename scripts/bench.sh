@@ -3,6 +3,7 @@
 # min-max over the runs, and the bare WebKitGTK window's figure with the ratio where there is one).
 #   scripts/bench.sh          everything but the soak (about 10 minutes)
 #   scripts/bench.sh soak [M] the long-session soak alone, M minutes (default 30)
+#   scripts/bench.sh soak M silence   the same, listening to silence (nothing said)
 # ZORV_BENCH_CPUS (default 2-5) pins the runs to those cores; the VAD chain uses the first one.
 # What each figure means: README.md, "Benchmarks".
 set -euo pipefail
@@ -18,7 +19,7 @@ export ZORV_BENCH_RESULTS="$out/figures.jsonl"
 echo "== load before: $(cut -d' ' -f1-3 /proc/loadavg); results in $out"
 
 if [[ "${1:-}" == soak ]]; then
-  tests/env/with-test-env.sh taskset -c "$cpus" node bench/soak.mjs "${2:-30}"
+  tests/env/with-test-env.sh taskset -c "$cpus" node bench/soak.mjs "${2:-30}" ${3:+"$3"}
 else
   echo "== VAD chain"
   taskset -c "$first_cpu" build/bench/zorv_audio_bench --benchmark_repetitions=5 \
