@@ -81,6 +81,29 @@ test("an event sent through the native side reaches the page's listeners in orde
   await app.close();
 });
 
+test("event payloads reach the page unchanged, whatever text they hold", async () => {
+  const app = await open();
+  const payloads = [
+    { text: `quotes " ' \` and backslashes \\ \\\\ \\n` },
+    { text: "</script><!-- ${not} a template -->" },
+    { text: "line\u2028and paragraph\u2029separators, NUL \u0000, controls \n\t\r" },
+    { text: "中文 ünïcödé 🙂 and a lone BMP edge \uffff" },
+    { text: "x".repeat(200000), nested: { list: [1, -2.5, true, null, { deep: ["a"] }] } },
+    [],
+    "just a string",
+  ];
+  const received = await app.run(async (sent) => {
+    const got = [];
+    const unlisten = await window.__ZORV__.listen("test:payload", (e) => got.push(e.payload));
+    for (const payload of sent) await window.__ZORV__.invoke("plugin:event|emit", { event: "test:payload", payload });
+    await new Promise((r) => setTimeout(r, 300));
+    unlisten();
+    return got;
+  }, payloads);
+  assert.deepEqual(received, payloads);
+  await app.close();
+});
+
 test("local storage and the window geometry survive a restart", async () => {
   const profile = newProfile();
   const first = await open({ profile });
