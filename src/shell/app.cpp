@@ -320,8 +320,8 @@ std::string App::Impl::start_url() const { return std::string(kPageOrigin) + "/"
 
 void App::Impl::deliver_batch(const std::string& batch_json) {
   if (!view) return;
-  // One constant body with the batch as its argument: the web process compiles it once. A new
-  // script source per batch (about 20 a second while listening) left memory behind there.
+  // One constant body with the batch as its argument: the web process compiles it once, where a
+  // script with the batch written into it was a new source to parse about 20 times a second.
   static constexpr char kDeliver[] = "window.__ZORV__&&window.__ZORV__._deliver(JSON.parse(batch));";
   if (!is_valid_utf8(batch_json)) {  // a GVariant string must be UTF-8; the page could not parse it either
     std::fprintf(stderr, "an event batch for the page is not UTF-8; dropped\n");
