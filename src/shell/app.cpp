@@ -20,7 +20,6 @@
 #include "shell/navigation_policy.h"
 #include "shell/page_recovery.h"
 #include "shell/script_dialogs.h"
-#include "shell/utf8.h"
 #include "shell/window_resize_border.h"
 
 namespace zorv::shell {
@@ -320,18 +319,9 @@ std::string App::Impl::start_url() const { return std::string(kPageOrigin) + "/"
 
 void App::Impl::deliver_batch(const std::string& batch_json) {
   if (!view) return;
-  // One constant body with the batch as its argument: the web process compiles it once, where a
-  // script with the batch written into it was a new source to parse about 20 times a second.
-  static constexpr char kDeliver[] = "window.__ZORV__&&window.__ZORV__._deliver(JSON.parse(batch));";
-  if (!is_valid_utf8(batch_json)) {  // a GVariant string must be UTF-8; the page could not parse it either
-    std::fprintf(stderr, "an event batch for the page is not UTF-8; dropped\n");
-    return;
-  }
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert_value(&arguments, "batch", g_variant_new_string(batch_json.c_str()));
-  webkit_web_view_call_async_javascript_function(view, kDeliver, -1, g_variant_dict_end(&arguments), nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr);
+  const std::string script = "window.__ZORV__&&window.__ZORV__._deliver(" + batch_json + ");";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
