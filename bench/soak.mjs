@@ -55,10 +55,15 @@ try {
   const samples = [];
   // A page too busy to answer WebDriver in time leaves its node count out, not the whole run.
   const domNodes = () => app.run(() => document.getElementsByTagName("*").length).catch(() => NaN);
+  // A web process that crashed (or was replaced) has no memory to report: its zero is no figure.
+  const webPrivateMiB = (when) => {
+    if (!webProcesses(app.pid).includes(web)) throw new Error(`the web process ${web} ended before ${when}`);
+    return Math.round(privateKiB(web) / 1024);
+  };
   const sample = async (minute) => {
     const s = {
       minute,
-      webPrivateMiB: Math.round(privateKiB(web) / 1024),
+      webPrivateMiB: webPrivateMiB(`minute ${minute}`),
       mainPrivateMiB: Math.round(privateKiB(app.pid) / 1024),
       domNodes: await domNodes(),
       answered: metricsLines(app).filter((l) => l.record.outcome === "answered").length,
@@ -80,7 +85,7 @@ try {
   await sample(minutes);
   await stopListening(app);
   await sleep(30000);
-  const stopped = { webPrivateMiB: Math.round(privateKiB(web) / 1024), domNodes: await domNodes() };
+  const stopped = { webPrivateMiB: webPrivateMiB("the end"), domNodes: await domNodes() };
 
   // A turn's answer is the first one painted after its reveal: questions come 15 s apart and
   // speculative answers that were never revealed are never shown.
