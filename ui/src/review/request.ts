@@ -1,6 +1,6 @@
 // One model call of a review and the two-attempt rule around it.
 import { bilingual_text } from "../base/i18n";
-import { BusyError, isAbortError, streamChat, type ChatRequest } from "../services/providers";
+import { BusyError, isAbortError, sleep, streamChat, type ChatRequest } from "../services/providers";
 import { reviewLog } from "./log";
 
 export type StreamChatFn = (request: ChatRequest) => AsyncIterable<string>;
@@ -59,7 +59,7 @@ export async function withReviewRetry<T>(
       if (options.signal?.aborted) throw error;
       reviewLog.warn("Review request failed", { label, attempt, error: errorText(error) });
       if (attempt === ATTEMPTS) throw error;
-      if (error instanceof BusyError) await cancellableWait(BUSY_WAIT_MS, options.signal);
+      if (error instanceof BusyError) await sleep(BUSY_WAIT_MS, options.signal);
       continue;
     }
     const result = parse(text);
@@ -121,23 +121,4 @@ export function reviewConcurrency(provider: string): number {
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
-}
-
-function cancellableWait(ms: number, signal?: AbortSignal): Promise<void> {
-  return new Promise((resolve, reject) => {
-    if (signal?.aborted) return reject(abortReason(signal));
-    const onAbort = () => {
-      clearTimeout(timer);
-      reject(abortReason(signal!));
-    };
-    const timer = setTimeout(() => {
-      signal?.removeEventListener("abort", onAbort);
-      resolve();
-    }, ms);
-    signal?.addEventListener("abort", onAbort, { once: true });
-  });
-}
-
-function abortReason(signal: AbortSignal): unknown {
-  return signal.reason ?? new DOMException("The operation was aborted.", "AbortError");
 }
