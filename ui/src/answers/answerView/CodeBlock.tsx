@@ -1,25 +1,18 @@
 import { Check, Copy } from "lucide-react";
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { bilingual_text } from "../../base/i18n";
-
-const CONFIRM_MS = 2000;
+import { useCopiedFlag } from "./useCopiedFlag";
 
 /** A code block with a copy button in its top right corner. */
 export function CodeBlock({ children }: { children?: ReactNode }) {
   const preRef = useRef<HTMLPreElement>(null);
-  const [copied, setCopied] = useState(false);
-
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), CONFIRM_MS);
-    return () => clearTimeout(timer);
-  }, [copied]);
+  const [copied, markCopied] = useCopiedFlag();
 
   const copy = async () => {
     const text = (preRef.current?.textContent ?? "").replace(/\s+$/, "");
     try {
       await navigator.clipboard.writeText(text);
-      setCopied(true);
+      markCopied();
     } catch {
       // A refused clipboard leaves the button as it was.
     }

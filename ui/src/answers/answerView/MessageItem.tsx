@@ -1,13 +1,12 @@
 import { Check, Copy } from "lucide-react";
 import { motion } from "motion/react";
-import { memo, useEffect, useState } from "react";
+import { memo } from "react";
 import type { ChatMessage } from "../../history";
 import { bilingual_text, useUiLanguage } from "../../base/i18n";
 import { AnswerCard } from "./AnswerCard";
 import { MessageMarkdown } from "./MessageMarkdown";
 import { TranslationLine } from "./TranslationLine";
-
-const CONFIRM_MS = 2000;
+import { useCopiedFlag } from "./useCopiedFlag";
 
 export interface MessageItemProps {
   message: ChatMessage;
@@ -22,17 +21,12 @@ export interface MessageItemProps {
 function MessageItemView({ message, onCopy, interview, streaming, highlighted }: MessageItemProps) {
   // Subscribed so the memoised item still follows the UI language and discreet mode.
   useUiLanguage();
-  const [copied, setCopied] = useState(false);
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), CONFIRM_MS);
-    return () => clearTimeout(timer);
-  }, [copied]);
+  const [copied, markCopied] = useCopiedFlag();
 
   const isUser = message.role === "user";
   const copy = async () => {
     const ok = await onCopy(message.content);
-    if (ok !== false) setCopied(true);
+    if (ok !== false) markCopied();
   };
   const copyLabel = bilingual_text("复制消息", "Copy message");
 
