@@ -90,15 +90,23 @@ function exited(child) {
   return new Promise((r) => (child.exitCode !== null || child.signalCode !== null ? r() : child.once("exit", r)));
 }
 
-// Script calls into the page of one WebDriver session.
-function pageCommands(sessionUrl, timeoutMs) {
+// Script calls into the page of one WebDriver session. When the session is gone (the page's web
+// process or the program ended), the error carries what the driver and the program wrote, so a
+// failure in a CI log shows why.
+function pageCommands(sessionUrl, timeoutMs, log = () => "") {
   const page = {
     /** Runs `body` (a function source taking args and ending with a value) in the page. */
     async run(fn, ...args) {
       const script = `const done = arguments[arguments.length - 1];
         Promise.resolve((${fn}).apply(null, Array.from(arguments).slice(0, -1)))
           .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.message || error) }));`;
-      const answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
+      let answer;
+      try {
+        answer = await request(`${sessionUrl}/execute/async`, "POST", { script, args }, timeoutMs);
+      } catch (e) {
+        if (/invalid session id/.test(e.message)) e.message += `\nwhat the driver and the program wrote:\n${log().slice(-4000)}`;
+        throw e;
+      }
       // A dialog of the page (alert, confirm) opened meanwhile: the driver answers null at once.
       if (answer === null) return null;
       if (!answer.ok) throw new PageError(answer.error);
@@ -175,7 +183,7 @@ export async function startApp({
     pid: programPid,
     startedAt: started,
     sessionReadyAt: Date.now(),
-    ...pageCommands(sessionUrl, timeoutMs),
+    ...pageCommands(sessionUrl, timeoutMs, log),
     /** Loads another address into the window. */
     async navigate(url) {
       await request(`${sessionUrl}/url`, "POST", { url }, timeoutMs);
