@@ -36,13 +36,16 @@ void post_to_main(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), nullptr);
 }
 
-// The answer to one script message. WebKit wants it on the main thread, exactly once.
+// The answer to one script message. WebKit wants it on the main thread, exactly once. Events
+// queued before it go to the page first, so a reply never overtakes what was sent before it
+// (stop_capture answers after its workers' last events, and the page relies on that).
 class ScriptReply : public Reply {
  public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::thread::id main_thread)
+  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::thread::id main_thread, EventHub& events)
       : reply_(webkit_script_message_reply_ref(reply)),
         context_(JSC_CONTEXT(g_object_ref(context))),
-        main_thread_(main_thread) {}
+        main_thread_(main_thread),
+        events_(events) {}
   ~ScriptReply() override {
     if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
     // The handles must be released on the main thread as well.
@@ -68,7 +71,8 @@ class ScriptReply : public Reply {
     std::string text = reply_envelope(result);
     WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
     JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
-    auto deliver = [reply, context, text = std::move(text)] {
+    auto deliver = [reply, context, events = &events_, text = std::move(text)] {
+      events->flush();
       JSCValue* value = jsc_value_new_string(context, text.c_str());
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
@@ -84,12 +88,13 @@ class ScriptReply : public Reply {
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
   std::thread::id main_thread_;
+  EventHub& events_;
   std::atomic<bool> sent_{false};
 };
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
-  auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread);
+  auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread, impl->events);
   char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
   if (!text) {
     handle->send(fail("malformed call"));
