@@ -3,8 +3,11 @@
 // time per source: the other party as a 48 kHz stereo output, the user as a 48 kHz mono microphone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "audio/segmenter/speech_segmenter.h"
@@ -88,6 +91,52 @@ void BM_VadFrameSilence(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(detector->speech_probability(frame));
 }
 BENCHMARK(BM_VadFrameSilence)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame every 32 ms, as the worker evaluates them while listening: between frames the thread
+// sleeps, so caches and the core's clock are as the program finds them, not warmed by a tight loop.
+void BM_VadFramePaced(benchmark::State& state) {
+  auto detector = make_detector(state, AudioSource::Remote);
+  if (!detector) return;
+  const std::vector<float> frame(kVadFrameSamples, 0.0f);
+  auto next = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    next += std::chrono::milliseconds(32);
+    std::this_thread::sleep_until(next);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(detector->speech_probability(frame));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+BENCHMARK(BM_VadFramePaced)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
+
+double thread_cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The other party's chain listening to digital silence at the pace the device delivers it (a
+// 10 ms batch every 10 ms): CPU time of the chain as % of one core.
+void BM_AudioChainSilencePaced(benchmark::State& state) {
+  auto detector = make_detector(state, AudioSource::Remote);
+  if (!detector) return;
+  SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Remote, kRate, 2), std::move(detector));
+  const std::vector<float> batch(kRate / 100 * 2, 0.0f);
+  constexpr int kBatches = 300;  // 3 s of audio
+  double cpu = 0.0;
+  for (auto _ : state) {
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBatches; ++i) {
+      next += std::chrono::milliseconds(10);
+      std::this_thread::sleep_until(next);
+      const double start = thread_cpu_seconds();
+      benchmark::DoNotOptimize(segmenter.process(batch));
+      cpu += thread_cpu_seconds() - start;
+    }
+  }
+  state.counters["core_pct"] = 100.0 * cpu / (0.01 * kBatches * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AudioChainSilencePaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -14,6 +14,8 @@ const GOOGLE = {
   BM_AudioChainSelf48kMono: ["VAD chain, microphone (48 kHz mono), one core", "x real time", (b) => b.x_realtime],
   BM_VadFrame: ["one VAD frame (32 ms of audio)", "µs", (b) => b.real_time],
   BM_VadFrameSilence: ["one VAD frame of digital silence", "µs", (b) => b.real_time],
+  BM_VadFramePaced: ["one VAD frame, one every 32 ms (as while listening)", "µs", (b) => b.real_time],
+  BM_AudioChainSilencePaced: ["VAD chain, other party, silence at real-time pace", "% core", (b) => b.core_pct],
 };
 
 if (kind === "google") {

@@ -9,6 +9,13 @@ namespace {
 constexpr std::uint64_t kFrameMs = 32;
 constexpr std::uint64_t kLevelGroupFrames = 3;
 
+// While idle, whole frames wait until three are there and are then evaluated back to back. The
+// model's weights and code are evicted from the caches while the thread sleeps between batches,
+// so a lone evaluation costs several times one that follows another; in groups, listening to
+// silence costs about half as much. The outputs are the same; a speech start is seen up to two
+// frames later. In speech every frame is evaluated at once, so the end of speech is not delayed.
+constexpr std::size_t kIdleGroupFrames = 3;
+
 std::uint64_t frames_for_ms(std::uint64_t ms) { return (ms + kFrameMs - 1) / kFrameMs; }
 
 }  // namespace
@@ -23,13 +30,18 @@ SpeechSegmenter::SpeechSegmenter(const SegmenterSettings& settings, std::unique_
 std::vector<VadOutput> SpeechSegmenter::process(std::span<const float> batch) {
   std::vector<VadOutput> out;
   resampler_.resample_to_16k(batch, buffer16k_);
+  const std::size_t ready = buffer16k_.size() / kVadFrameSamples;
+  if (in_speech_ || ready >= kIdleGroupFrames) evaluate_whole_frames(out);
+  return out;
+}
+
+void SpeechSegmenter::evaluate_whole_frames(std::vector<VadOutput>& out) {
   std::size_t offset = 0;
   while (buffer16k_.size() - offset >= kVadFrameSamples) {
     handle_frame(std::span<const float>(buffer16k_).subspan(offset, kVadFrameSamples), out);
     offset += kVadFrameSamples;
   }
   buffer16k_.erase(buffer16k_.begin(), buffer16k_.begin() + static_cast<std::ptrdiff_t>(offset));
-  return out;
 }
 
 void SpeechSegmenter::handle_frame(std::span<const float> frame, std::vector<VadOutput>& out) {
@@ -100,6 +112,7 @@ void SpeechSegmenter::close_segment(std::vector<VadOutput>& out) {
 
 std::vector<VadOutput> SpeechSegmenter::flush() {
   std::vector<VadOutput> out;
+  evaluate_whole_frames(out);  // frames still waiting for their idle group
   if (in_speech_) {
     close_segment(out);
     out.push_back(SpeechPause{frame_count_ * kFrameMs});

@@ -20,13 +20,17 @@ class SpeechSegmenter {
  public:
   SpeechSegmenter(const SegmenterSettings& settings, std::unique_ptr<VoiceActivityDetector> detector);
 
-  // Outputs produced by one device batch (interleaved samples at the device rate), in order.
+  // Outputs produced by one device batch (interleaved samples at the device rate), in order. While
+  // idle, frames are evaluated three at a time, so an output may come with a later batch than the
+  // one that completed its frame; concatenated, the outputs do not depend on the batches.
   std::vector<VadOutput> process(std::span<const float> batch);
 
-  // Ends the stream: the open segment (if kept) and its SpeechPause. Unevaluated audio is dropped.
+  // Ends the stream: evaluates the whole frames still waiting, then the open segment (if kept) and
+  // its SpeechPause. Audio short of a whole frame is dropped.
   std::vector<VadOutput> flush();
 
  private:
+  void evaluate_whole_frames(std::vector<VadOutput>& out);
   void handle_frame(std::span<const float> frame, std::vector<VadOutput>& out);
   void close_segment(std::vector<VadOutput>& out);
 

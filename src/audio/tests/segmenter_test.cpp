@@ -231,10 +231,39 @@ TEST(Segmenter, FlushOfIdleStreamIsEmptyAndDropsPartialFrames) {
   SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Mine, 16000, 1),
                             std::make_unique<ScriptedDetector>(repeat(0.9f, 10), &frames_seen));
   const auto out = segmenter.process(std::vector<float>(511 + 512 * 2, 0.1f));
-  EXPECT_EQ(frames_seen, 2u);
+  EXPECT_EQ(frames_seen, 0u);  // two idle frames wait for a third
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(segmenter.flush().empty());
-  EXPECT_EQ(frames_seen, 2u);  // the incomplete frame is never evaluated
+  EXPECT_EQ(frames_seen, 2u);  // the flush evaluates them; the incomplete frame is never evaluated
+}
+
+// Frames fed one at a time: how many the detector has seen after each, and what that call returned.
+TEST(Segmenter, IdleFramesWaitForAGroupOfThreeAndSpeechFramesDoNot) {
+  std::size_t frames_seen = 0;
+  SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Remote, 16000, 1),
+                            std::make_unique<ScriptedDetector>(repeat(0.9f, 20), &frames_seen));
+  const std::vector<float> frame(kVadFrameSamples, 0.1f);
+  const struct {
+    std::size_t seen;
+    std::vector<std::string> out;
+  } steps[] = {
+      {0, {}}, {0, {}}, {3, {"start 0"}},  // idle: the third frame completes the group
+      {4, {}}, {5, {}},                    // in speech: each frame at once
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const auto out = segmenter.process(frame);
+    EXPECT_EQ(frames_seen, steps[i].seen) << "after frame " << i + 1;
+    EXPECT_EQ(describe(out), steps[i].out) << "after frame " << i + 1;
+  }
+}
+
+TEST(Segmenter, FlushEvaluatesWaitingFramesBeforeClosing) {
+  // The first group leaves a start run of two; the fourth frame, still waiting, completes it.
+  SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Remote, 16000, 1),
+                            std::make_unique<ScriptedDetector>(std::vector<float>{0.0f, 0.9f, 0.9f, 0.9f}));
+  EXPECT_TRUE(describe(segmenter.process(numbered_frames(3))).empty());
+  EXPECT_TRUE(segmenter.process(numbered_frames(1)).empty());
+  EXPECT_EQ(describe(segmenter.flush()), (std::vector<std::string>{"start 32", "pause 128"}));
 }
 
 }  // namespace
