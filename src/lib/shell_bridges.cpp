@@ -3,7 +3,11 @@
 namespace zorv {
 
 Result<void> ShellAudioEvents::emit(std::string_view event_name, const std::string& payload_json) {
-  hub_.emit_json(std::string(event_name), payload_json);
+  // Meters need no more than about ten readings a second: the two sources' levels share deliveries.
+  if (event_name == audio::kLevelEvent)
+    hub_.emit_json_coalesced(std::string(event_name), payload_json);
+  else
+    hub_.emit_json(std::string(event_name), payload_json);
   return {};
 }
 

@@ -36,6 +36,12 @@ void post_to_main(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), nullptr);
 }
 
+void post_to_main_after(int delay_ms, std::function<void()> task) {
+  if (delay_ms <= 0) return post_to_main(std::move(task));
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay_ms), run_task,
+                     new std::function<void()>(std::move(task)), nullptr);
+}
+
 // The answer to one script message. WebKit wants it on the main thread, exactly once. Events
 // queued before it go to the page first, so a reply never overtakes what was sent before it
 // (stop_capture answers after its workers' last events, and the page relies on that).
@@ -197,7 +203,7 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
       options(opts),
       csp(build_csp(config.csp_directives, config.deployment)),
       main_thread(std::this_thread::get_id()),
-      events([this] { post_to_main([this] { events.flush(); }); },
+      events([this](int delay_ms) { post_to_main_after(delay_ms, [this] { events.flush(); }); },
              [this](const std::string& batch) { deliver_batch(batch); }),
       tray(TrayActions{[this] {
                          if (!window) return;
@@ -207,10 +213,8 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
                          (void)window->focus();
                        },
                        [this](int code) { app.quit(code); }}) {
-  stores = std::make_unique<StoreRegistry>(app_data_dir(), [](int ms, std::function<void()> task) {
-    g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(ms), run_task, new std::function<void()>(std::move(task)),
-                       nullptr);
-  });
+  stores = std::make_unique<StoreRegistry>(
+      app_data_dir(), [](int ms, std::function<void()> task) { post_to_main_after(ms, std::move(task)); });
 }
 
 std::string App::Impl::bridge_script() const {

@@ -2,7 +2,15 @@
 
 namespace zorv::shell {
 
-EventHub::EventHub(std::function<void()> wake, std::function<void(const std::string&)> deliver)
+namespace {
+
+std::string event_entry(const std::string& event, const std::string& payload_json) {
+  return "{\"event\":" + nlohmann::json(event).dump() + ",\"payload\":" + payload_json + "}";
+}
+
+}  // namespace
+
+EventHub::EventHub(std::function<void(int)> wake, std::function<void(const std::string&)> deliver)
     : wake_(std::move(wake)), deliver_(std::move(deliver)) {}
 
 void EventHub::emit(const std::string& event, const nlohmann::json& payload) {
@@ -12,21 +20,32 @@ void EventHub::emit(const std::string& event, const nlohmann::json& payload) {
 
 void EventHub::emit_json(const std::string& event, const std::string& payload_json) {
   if (!has_listeners(event)) return;
-  enqueue("{\"event\":" + nlohmann::json(event).dump() + ",\"payload\":" + payload_json + "}");
+  enqueue(event_entry(event, payload_json));
+}
+
+void EventHub::emit_json_coalesced(const std::string& event, const std::string& payload_json) {
+  if (!has_listeners(event)) return;
+  enqueue(event_entry(event, payload_json), true);
 }
 
 void EventHub::send_channel(long channel_id, const nlohmann::json& message) {
   enqueue("{\"channel\":" + std::to_string(channel_id) + ",\"message\":" + message.dump() + "}");
 }
 
-void EventHub::enqueue(std::string entry) {
-  bool wake_now = false;
+void EventHub::enqueue(std::string entry, bool may_wait) {
+  int wake_in = -1;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(entry));
-    if (!wake_pending_) wake_pending_ = wake_now = true;
+    if (!may_wait && !wake_pending_) {
+      wake_pending_ = true;
+      wake_in = 0;
+    } else if (may_wait && !wake_pending_ && !late_wake_pending_) {
+      late_wake_pending_ = true;
+      wake_in = kCoalesceMs;
+    }
   }
-  if (wake_now) wake_();
+  if (wake_in >= 0) wake_(wake_in);
 }
 
 void EventHub::flush() {
@@ -34,7 +53,9 @@ void EventHub::flush() {
   {
     std::lock_guard lock(mutex_);
     batch.swap(queue_);
+    // A late wake still due finds the queue empty, or what was queued since: either is fine.
     wake_pending_ = false;
+    late_wake_pending_ = false;
   }
   if (batch.empty()) return;
   std::string text = "[";

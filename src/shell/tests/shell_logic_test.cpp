@@ -391,7 +391,7 @@ TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   int wakes = 0;
   std::vector<nlohmann::json> batches;
   std::string last_text;
-  EventHub hub([&] { ++wakes; },
+  EventHub hub([&](int delay_ms) { wakes += delay_ms == 0; },
                [&](const std::string& b) {
                  last_text = b;
                  batches.push_back(nlohmann::json::parse(b));
@@ -427,6 +427,41 @@ TEST(EventHub, BatchesQueuedEventsInOrderAndOnlyForListenedNames) {
   EXPECT_FALSE(hub.has_listeners("audio:segment"));
   hub.flush();
   EXPECT_EQ(batches.size(), 2u);
+}
+
+TEST(EventHub, CoalescedReadingsWaitForTheNextDeliveryOrTheirDelay) {
+  std::vector<int> wakes;
+  std::vector<std::vector<std::string>> batches;  // event names per delivery
+  EventHub hub([&](int delay_ms) { wakes.push_back(delay_ms); },
+               [&](const std::string& b) {
+                 std::vector<std::string> names;
+                 for (const auto& entry : nlohmann::json::parse(b)) names.push_back(entry["event"]);
+                 batches.push_back(names);
+               });
+  hub.add_listener("audio:level");
+  hub.add_listener("audio:segment");
+
+  // Levels of both sources: one late wake for the two.
+  hub.emit_json_coalesced("audio:level", R"({"source":"remote","rms":0.0})");
+  hub.emit_json_coalesced("audio:level", R"({"source":"self","rms":0.0})");
+  EXPECT_EQ(wakes, (std::vector<int>{EventHub::kCoalesceMs}));
+  hub.flush();
+  EXPECT_EQ(batches.back(), (std::vector<std::string>{"audio:level", "audio:level"}));
+
+  // A level queued before a segment goes with the segment, at once, in the order sent.
+  hub.emit_json_coalesced("audio:level", R"({"source":"remote","rms":0.5})");
+  hub.emit_json("audio:segment", R"({"segId":1})");
+  hub.emit_json_coalesced("audio:level", R"({"source":"self","rms":0.5})");  // a wake is due already
+  EXPECT_EQ(wakes, (std::vector<int>{EventHub::kCoalesceMs, EventHub::kCoalesceMs, 0}));
+  hub.flush();
+  EXPECT_EQ(batches.back(), (std::vector<std::string>{"audio:level", "audio:segment", "audio:level"}));
+
+  // The late wake of the first level of that delivery finds nothing left to deliver.
+  hub.flush();
+  EXPECT_EQ(batches.size(), 2u);
+  // Nobody listens: nothing queued, no wake.
+  hub.emit_json_coalesced("audio:speech_start", R"({"ts":1})");
+  EXPECT_EQ(wakes.size(), 3u);
 }
 
 }  // namespace
