@@ -9,6 +9,12 @@
 //   commit:       end of speech -> the turn committed (t4)
 //   first token:  end of speech -> the first answer text visible in the page (t5)
 // With automatic answers on, the answer starts speculatively when the transcript arrives.
+// Beside them, the segmenter alone (build/bench/zorv-segment-close): the same question fed
+// straight into the other party's segmenter at 16 places within a frame, from the end of speech
+// to the segment's close in audio time: the share of "segment" that no capture or delivery takes.
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { repoRoot } from "../tests/fullstack/harness.mjs";
 import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, play, metricsLines } from "../tests/fullstack/listening_app.mjs";
 import { FLOOR_MS, LATENCY, listen, spokenQuestion } from "./lib/live.mjs";
 import { figure, printFigures, sleep } from "./lib/results.mjs";
@@ -25,6 +31,9 @@ try {
   app = await openListeningApp({ server, settings: interviewSettings() });
   await listen(app);
   const wav = spokenQuestion();
+  const raw = wav.replace(/\.wav$/, ".f32");
+  execFileSync("sox", [wav, "-r", "48000", "-c", "2", "-t", "f32", raw]);
+  const { closeMs } = JSON.parse(execFileSync(path.join(repoRoot, "build/bench/zorv-segment-close"), [raw]).toString());
 
   const answered = () => metricsLines(app).map((l) => l.record).filter((m) => m.outcome === "answered" && m.t5);
   const rows = [];
@@ -50,6 +59,7 @@ try {
   const col = (key) => rows.map((r) => r[key]);
   printFigures([
     figure("end of speech -> segment at the page", "ms", col("segment")),
+    figure("  the segmenter alone, same audio (audio time)", "ms", closeMs),
     figure("end of question -> first answer token", "ms", col("firstToken"), { goal: `<= ${FLOOR_MS + 30} (floor ${FLOOR_MS})` }),
     figure("  of which: segment -> transcript", "ms", col("transcription")),
     figure("  of which: transcript -> verdict", "ms", col("classifier")),
