@@ -20,6 +20,7 @@
 #include "shell/navigation_policy.h"
 #include "shell/page_recovery.h"
 #include "shell/script_dialogs.h"
+#include "shell/web_view_rendering.h"
 #include "shell/window_resize_border.h"
 
 namespace zorv::shell {
@@ -228,6 +229,7 @@ std::string App::Impl::bridge_script() const {
 void App::Impl::build_web_view() {
   const auto data_dir = app_data_dir() / "webview";
   const auto cache_dir = app_data_dir() / "webview-cache";
+  paint_on_cpu_without_gpu();
   WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context = webkit_web_context_new_with_website_data_manager(data_manager);
