@@ -1,6 +1,6 @@
 // The red toast near the bottom edge for input errors, and the state that clears it.
 import { X } from "lucide-react";
-import { motion } from "motion/react";
+import * as m from "motion/react-m";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual_text } from "../base/i18n";
 
@@ -22,7 +22,7 @@ export function useTimedError(): [string | null, (error: string | null) => void]
 export function ErrorToast({ error, onClose }: { error: string | null; onClose(): void }) {
   if (error === null) return null;
   return (
-    <motion.div
+    <m.div
       role="alert"
       data-testid="error-toast"
       initial={{ opacity: 0, y: 24 }}
@@ -38,6 +38,6 @@ export function ErrorToast({ error, onClose }: { error: string | null; onClose()
       >
         <X size={14} />
       </button>
-    </motion.div>
+    </m.div>
   );
 }

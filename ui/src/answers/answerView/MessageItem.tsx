@@ -1,5 +1,5 @@
 import { Check, Copy } from "lucide-react";
-import { motion } from "motion/react";
+import * as m from "motion/react-m";
 import { memo } from "react";
 import type { ChatMessage } from "../../history";
 import { bilingual_text, useUiLanguage } from "../../base/i18n";
@@ -31,7 +31,7 @@ function MessageItemView({ message, onCopy, interview, streaming, highlighted }:
   const copyLabel = bilingual_text("复制消息", "Copy message");
 
   return (
-    <motion.div
+    <m.div
       initial={{ opacity: 0, x: isUser ? 16 : -16 }}
       animate={{ opacity: 1, x: 0 }}
       transition={{ duration: 0.2 }}
@@ -75,7 +75,7 @@ function MessageItemView({ message, onCopy, interview, streaming, highlighted }:
           {copied ? <Check size={14} aria-hidden /> : <Copy size={14} aria-hidden />}
         </button>
       )}
-    </motion.div>
+    </m.div>
   );
 }
 

@@ -1,5 +1,6 @@
 import { X } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence } from "motion/react";
+import * as m from "motion/react-m";
 import { createContext, useContext, useId, type CSSProperties, type ReactNode } from "react";
 import { useEscapeToClose } from "./escapeToClose";
 
@@ -75,9 +76,9 @@ export function Dialog({
     >
       <FrameContext.Provider value={{ titleId, close: onClose }}>
         {animated ? (
-          <motion.div {...panel} initial={{ opacity: 0, scale: 0.96 }} animate={{ opacity: 1, scale: 1 }} transition={{ duration: 0.18 }}>
+          <m.div {...panel} initial={{ opacity: 0, scale: 0.96 }} animate={{ opacity: 1, scale: 1 }} transition={{ duration: 0.18 }}>
             {children}
-          </motion.div>
+          </m.div>
         ) : (
           <div {...panel}>{children}</div>
         )}
@@ -108,7 +109,7 @@ export function SideSheet({ open, onClose, layer, backdropTestId, panelAttribute
     <AnimatePresence>
       {open && (
         <>
-          <motion.div
+          <m.div
             key="backdrop"
             className="fixed inset-0 bg-scrim/40 md:hidden"
             style={{ zIndex: layer - 10 }}
@@ -118,7 +119,7 @@ export function SideSheet({ open, onClose, layer, backdropTestId, panelAttribute
             exit={{ opacity: 0 }}
             onClick={onClose}
           />
-          <motion.aside
+          <m.aside
             key="sheet"
             aria-labelledby={titleId}
             {...panelAttributes}
@@ -130,7 +131,7 @@ export function SideSheet({ open, onClose, layer, backdropTestId, panelAttribute
             transition={{ type: "spring", stiffness: 380, damping: 36 }}
           >
             <FrameContext.Provider value={{ titleId, close: onClose }}>{children}</FrameContext.Provider>
-          </motion.aside>
+          </m.aside>
         </>
       )}
     </AnimatePresence>

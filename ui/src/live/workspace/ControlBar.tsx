@@ -15,7 +15,7 @@ import {
   Trash2,
   Zap,
 } from "lucide-react";
-import { motion } from "motion/react";
+import * as m from "motion/react-m";
 import { bilingual_text } from "../../base/i18n";
 import { scenarioLabels } from "../../services/prompts";
 import { HOTKEYS } from "../../services/shortcuts";
@@ -46,7 +46,7 @@ const PULSE_TIMING = { duration: 1.2, repeat: Infinity, ease: "easeInOut" } as c
 
 function StatusDot({ tone, pulse }: { tone: StatusTone; pulse: boolean }) {
   return (
-    <motion.span
+    <m.span
       aria-hidden
       data-pulse={String(pulse)}
       className={`size-2 shrink-0 rounded-full ${DOT[tone]}`}

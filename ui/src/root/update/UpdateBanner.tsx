@@ -1,4 +1,5 @@
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence } from "motion/react";
+import * as m from "motion/react-m";
 import { Download, Loader2, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 
@@ -79,7 +80,7 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
   return (
     <AnimatePresence>
       {update && (
-        <motion.div
+        <m.div
           role="status"
           data-testid="update-banner"
           initial={{ opacity: 0, y: 24 }}
@@ -125,7 +126,7 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
               </button>
             </>
           )}
-        </motion.div>
+        </m.div>
       )}
     </AnimatePresence>
   );
