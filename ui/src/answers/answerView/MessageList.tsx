@@ -96,10 +96,12 @@ export function MessageList({
   const keys = useMemo(() => messages.map((m) => m.id), [messages]);
   const windowed = useWindowedList(keys, { scroller: scrollRef, estimate: ESTIMATED_MESSAGE_PX, gap: GAP_PX, atEnd: following.current });
 
+  // With no messages there is no end to keep in view (and no layout to read before the first paint).
+  const hasMessages = messages.length > 0;
   const scrollToEnd = useCallback(() => {
     const el = scrollRef.current;
-    if (el) el.scrollTop = el.scrollHeight;
-  }, []);
+    if (el && hasMessages) el.scrollTop = el.scrollHeight;
+  }, [hasMessages]);
 
   const onScroll = () => {
     const el = scrollRef.current;

@@ -174,10 +174,12 @@ export function useWindowedList(keys: readonly string[], options: WindowedListOp
     record([...elements.current].map(([key, el]) => [key, drawnHeight(el)]));
   });
 
+  // The resize observer's first report gives the scroller's size once it is laid out; reading it
+  // here would force a layout before the first paint and render the list a second time.
   useLayoutEffect(() => {
     const el = scroller.current;
     if (!el) return;
-    readView();
+    if (!observer.current) readView();
     observer.current?.observe(el);
     return () => observer.current?.unobserve(el);
   }, [scroller, readView]);
