@@ -2,8 +2,9 @@
 // CI): listening runs as in the soak, but each turn's speech start, pause and segment are handed
 // to the page's event delivery directly, so a turn takes seconds instead of 15 s of playback.
 //   tests/env/with-test-env.sh node bench/turns_memory.mjs [turns, default 40] [split|hud]
-// Environment: ZORV_TURN_MS (default 4000) between turns; ZORV_HIDE a CSS selector hidden
-// (display: none) once listening runs, to tell the memory of drawing a part from that of keeping it.
+// Environment: ZORV_TURN_MS (default 4000) between turns; ZORV_STYLE a style sheet added once
+// listening runs (e.g. a part hidden with display: none), to tell the memory of drawing a part
+// from that of keeping it.
 // Every 5 turns it prints the web process's private memory and the DOM node count; at the end the
 // growth per turn after turn 10 (least-squares slope) and the memory 20 s after stopping.
 import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, stopListening } from "../tests/fullstack/listening_app.mjs";
@@ -34,13 +35,13 @@ try {
     settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1, interviewLayout: layout }),
   });
   await listen(app);
-  if (process.env.ZORV_HIDE) {
-    await app.run((selector) => {
+  if (process.env.ZORV_STYLE) {
+    await app.run((css) => {
       const style = document.createElement("style");
-      style.textContent = `${selector} { display: none !important; }`;
+      style.textContent = css;
       document.head.append(style);
       return true;
-    }, process.env.ZORV_HIDE);
+    }, process.env.ZORV_STYLE);
   }
   const [web] = webProcesses(app.pid);
   const webMiB = () => Math.round(privateKiB(web) / 1024);
@@ -78,7 +79,7 @@ try {
   const perTurn = mean((s) => (s.turn - mx) * (s.webPrivateMiB - my)) / mean((s) => (s.turn - mx) ** 2);
   const answers = server.requestsTo("/openai/v1/chat/completions").length;
   console.log(
-    JSON.stringify({ layout, hidden: process.env.ZORV_HIDE ?? null, turns, chatRequests: answers, growthMiBPerTurnAfter10: Number(perTurn.toFixed(2)), afterStopMiB: webMiB() }),
+    JSON.stringify({ layout, style: process.env.ZORV_STYLE ?? null, turns, chatRequests: answers, growthMiBPerTurnAfter10: Number(perTurn.toFixed(2)), afterStopMiB: webMiB() }),
   );
 } finally {
   await app?.close();

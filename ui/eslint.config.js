@@ -29,6 +29,21 @@ export default tseslint.config(
     },
   },
   {
+    // Each call builds a new formatter, which WebKit keeps long after: src/base/i18n/localeFormat.ts
+    // has the same results from formatters made once.
+    files: ["src/**/*.{ts,tsx}"],
+    ignores: ["**/*.test.{ts,tsx}"],
+    rules: {
+      "no-restricted-properties": [
+        "error",
+        ...["toLocaleString", "toLocaleDateString", "toLocaleTimeString"].map((property) => ({
+          property,
+          message: "Use localeDateTime, localeDate, localeTime or localeNumber (base/i18n): they reuse one formatter.",
+        })),
+      ],
+    },
+  },
+  {
     files: ["**/*.{js,mjs}", "*.config.ts", "**/*.test.{ts,tsx}", "**/*.testutil.{ts,tsx}", "tests/**"],
     languageOptions: { globals: { ...globals.browser, ...globals.node } },
   },

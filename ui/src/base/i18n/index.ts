@@ -13,3 +13,4 @@ export {
 export { useUiLanguage, useDiscreet } from "./hooks";
 export { bilingual_text, countLabel } from "./text";
 export { discreetRewrite } from "./discreet";
+export { localeDate, localeDateTime, localeNumber, localeTime } from "./localeFormat";

@@ -1,4 +1,4 @@
-import { bilingual_text, uiLocale } from "../../base/i18n";
+import { bilingual_text, localeDate, localeTime, uiLocale } from "../../base/i18n";
 
 const DAY_MS = 86_400_000;
 const pad = (n: number) => String(n).padStart(2, "0");
@@ -18,9 +18,8 @@ export function monthDayLabel(ms: number): string {
 /** Today's time, "Yesterday", "3 days ago", then the short month and day. */
 export function relativeDayLabel(time: number, now: number): string {
   const days = Math.floor((now - time) / DAY_MS);
-  const date = new Date(time);
-  if (days <= 0) return date.toLocaleTimeString(uiLocale(), { hour: "2-digit", minute: "2-digit" });
+  if (days <= 0) return localeTime(time, uiLocale(), { hour: "2-digit", minute: "2-digit" });
   if (days === 1) return bilingual_text("昨天", "Yesterday");
   if (days < 7) return bilingual_text(`${days} 天前`, `${days} days ago`);
-  return date.toLocaleDateString(uiLocale(), { month: "short", day: "numeric" });
+  return localeDate(time, uiLocale(), { month: "short", day: "numeric" });
 }

@@ -1,7 +1,7 @@
 // One committed turn in the split-view question list.
 import { Check, LoaderCircle } from "lucide-react";
 import { TranslationLine } from "../../answers/answerView";
-import { bilingual_text, uiLocale } from "../../base/i18n";
+import { bilingual_text, localeTime, uiLocale } from "../../base/i18n";
 import { turnDurations } from "../metrics";
 import type { QuestionRecord } from "../pipeline/types";
 import { focusCardProps } from "./focusable";
@@ -16,7 +16,7 @@ export interface TurnRecordCardProps {
 
 /** Local time of day on a 0-23 clock: `hour12: false` alone gives "24:05" after midnight in some locales. */
 export function timeOfDay(ms: number): string {
-  return new Date(ms).toLocaleTimeString(uiLocale(), { hour: "2-digit", minute: "2-digit", second: "2-digit", hourCycle: "h23" });
+  return localeTime(ms, uiLocale(), { hour: "2-digit", minute: "2-digit", second: "2-digit", hourCycle: "h23" });
 }
 
 export function TurnRecordCard({ record, onAsk, onFocus }: TurnRecordCardProps) {

@@ -1,4 +1,4 @@
-import { bilingual_text, uiLocale } from "../../base/i18n";
+import { bilingual_text, localeDateTime, uiLocale } from "../../base/i18n";
 
 /** Joins report lines into the exported text: no trailing blank space, one final newline. */
 export function finish(lines: readonly string[]): string {
@@ -10,7 +10,7 @@ export function bullets(items: readonly string[]): string[] {
 }
 
 export function dateText(ms: number): string {
-  return new Date(ms).toLocaleString(uiLocale());
+  return localeDateTime(ms, uiLocale());
 }
 
 /** A bold lead-in followed by a value on the same line, with the language's colon. */

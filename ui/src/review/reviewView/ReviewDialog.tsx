@@ -2,7 +2,7 @@ import { Check, Copy, Download, Loader2, RefreshCw, X } from "lucide-react";
 import { DIM, Dialog, DialogClose } from "../../base/lib";
 import { useEffect, useRef, useState } from "react";
 import { hasMyAnswers, questionCount, sessionSpanLabel, type Conversation, type ReviewReport } from "../../history";
-import { bilingual_text, countLabel, uiLocale, useUiLanguage } from "../../base/i18n";
+import { bilingual_text, countLabel, localeDateTime, uiLocale, useUiLanguage } from "../../base/i18n";
 import { analysisMarkdown, markdownFileName, scoredMarkdown } from "../reviewExport";
 import type { ProfileMaterial } from "..";
 import { AnalysisReportView } from "./AnalysisReportView";
@@ -26,7 +26,7 @@ export interface ReviewDialogProps {
 }
 
 function generatedLabel(ms: number): string {
-  return new Date(ms).toLocaleString(uiLocale(), { hour12: false });
+  return localeDateTime(ms, uiLocale(), { hour12: false });
 }
 
 function Running({ state, onCancel }: { state: Extract<RunState, { status: "running" }>; onCancel: () => void }) {

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { bilingual_text, uiLocale, useUiLanguage } from "../../base/i18n";
+import { bilingual_text, localeNumber, uiLocale, useUiLanguage } from "../../base/i18n";
 import { formatCost, formatMinutes, formatTime, percentage } from "./format";
 import type { DailyUsage, FeedbackItem, ModelUsage, TopUser } from "./types";
 
@@ -90,7 +90,7 @@ export function DailyTable({ daily }: { daily: readonly DailyUsage[] }) {
 
 export function ModelTable({ models }: { models: readonly ModelUsage[] }) {
   useUiLanguage();
-  const grouped = (n: number) => n.toLocaleString(uiLocale());
+  const grouped = (n: number) => localeNumber(n, uiLocale());
   return (
     <Section title={bilingual_text("按模型", "By model")}>
       {models.length === 0 ? (

@@ -1,3 +1,4 @@
+import { localeDateTime } from "../../base/i18n";
 import type { DailyUsage } from "./types";
 
 /** "—" when unknown, "<$0.01" for a tiny positive cost, else dollars with two decimals. */
@@ -18,7 +19,7 @@ export function percentage(part: number, whole: number): string {
 export const dayLabel = (day: string): string => day.slice(5);
 
 /** A backend time in the user's own local date and time. */
-export const formatTime = (time: string | number): string => new Date(time).toLocaleString();
+export const formatTime = (time: string | number): string => localeDateTime(new Date(time));
 
 /** Fractional minutes for tables and captions, to one decimal. */
 export const formatMinutes = (minutes: number): string => String(Math.round(minutes * 10) / 10);
