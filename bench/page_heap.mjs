@@ -10,7 +10,8 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { FakeBridge, startSession } from "../ui/tests/browser/harness.mjs";
 import { silentWavB64 } from "../ui/tests/fakes/audio.mjs";
 import { openLivePanel } from "../ui/tests/screens.mjs";
-import { QUESTION, QUESTION_VERDICT, fakeProvider, interviewSettings } from "../tests/fullstack/listening_app.mjs";
+import { interviewSettings } from "../tests/fullstack/listening_app.mjs";
+import { QUICK_LATENCY, questionProvider } from "./lib/live.mjs";
 import { sleep } from "./lib/results.mjs";
 
 const turns = Number(process.argv[2] ?? 40);
@@ -18,8 +19,6 @@ const snapshotTurns = (process.argv[3] ?? "").split(",").filter(Boolean).map(Num
 const out = process.argv[4] ?? "/tmp/zorv-page-heap";
 const TURN_MS = 2500;
 const SPEECH_MS = 1500;
-const answer = (request) =>
-  Array.from({ length: 8 }, (_, i) => `- ${i ? `Point ${i + 1}` : `Answer ${request}`}: I kept the release on time by cutting scope early`).join("\n");
 
 /** Self size and count per node type and name of a heap snapshot file. */
 function sizesByConstructor(file) {
@@ -48,12 +47,7 @@ function printGrowth(earlier, later) {
 }
 
 mkdirSync(out, { recursive: true });
-const server = await fakeProvider({
-  transcripts: () => QUESTION,
-  verdict: QUESTION_VERDICT,
-  answer,
-  latency: { transcriptionMs: 50, classifierMs: 50, firstTokenMs: 100, pieceMs: 50 },
-});
+const server = await questionProvider(QUICK_LATENCY);
 const session = await startSession();
 try {
   const bridge = new FakeBridge({

@@ -9,24 +9,15 @@
 // painted (a MutationObserver in the page sees the answer's numbered first line, then the next
 // animation frame), for the first and the last 10 turns, and what remains 30 s after listening
 // stopped.
-import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, play, metricsLines, stopListening } from "../tests/fullstack/listening_app.mjs";
-import { LATENCY, listen, spokenQuestion } from "./lib/live.mjs";
+import { interviewSettings, openListeningApp, play, metricsLines, stopListening } from "../tests/fullstack/listening_app.mjs";
+import { LATENCY, listen, questionProvider, spokenQuestion } from "./lib/live.mjs";
 import { privateKiB, webProcesses } from "./lib/proc.mjs";
 import { figure, median, printFigures, sleep } from "./lib/results.mjs";
 
 const minutes = Number(process.argv[2] ?? 30);
 const silence = process.argv[3] === "silence";
 const EVERY_MS = 15000;
-// Each answer request gets its own number in its first line, so the page shows which one it is.
-const answer = (request) =>
-  Array.from({ length: 8 }, (_, i) => `- ${i ? `Point ${i + 1}` : `Answer ${request}`}: I kept the release on time by cutting scope early`).join("\n");
-
-const server = await fakeProvider({
-  transcripts: () => QUESTION,
-  verdict: QUESTION_VERDICT,
-  answer,
-  latency: LATENCY,
-});
+const server = await questionProvider(LATENCY);
 let app;
 try {
   app = await openListeningApp({ server, settings: interviewSettings({ recordSelf: true, recordSelfConsentAt: 1 }) });

@@ -7,9 +7,9 @@
 // from that of keeping it.
 // Every 5 turns it prints the web process's private memory and the DOM node count; at the end the
 // growth per turn after turn 10 (least-squares slope) and the memory 20 s after stopping.
-import { QUESTION, QUESTION_VERDICT, interviewSettings, fakeProvider, openListeningApp, stopListening } from "../tests/fullstack/listening_app.mjs";
+import { interviewSettings, openListeningApp, stopListening } from "../tests/fullstack/listening_app.mjs";
 import { silentWavB64 } from "../ui/tests/fakes/audio.mjs";
-import { listen } from "./lib/live.mjs";
+import { QUICK_LATENCY, listen, questionProvider } from "./lib/live.mjs";
 import { privateKiB, webProcesses } from "./lib/proc.mjs";
 import { sleep } from "./lib/results.mjs";
 
@@ -18,16 +18,7 @@ const layout = process.argv[3] ?? "split";
 const turnMs = Number(process.env.ZORV_TURN_MS ?? 4000);
 // Longer than the turn detector's reopen window (2 s), so every turn stands on its own.
 const SPEECH_MS = 1500;
-// Numbered like the soak's answers, so each answer is new text to draw.
-const answer = (request) =>
-  Array.from({ length: 8 }, (_, i) => `- ${i ? `Point ${i + 1}` : `Answer ${request}`}: I kept the release on time by cutting scope early`).join("\n");
-
-const server = await fakeProvider({
-  transcripts: () => QUESTION,
-  verdict: QUESTION_VERDICT,
-  answer,
-  latency: { transcriptionMs: 50, classifierMs: 50, firstTokenMs: 100, pieceMs: 60 },
-});
+const server = await questionProvider(QUICK_LATENCY);
 let app;
 try {
   app = await openListeningApp({
