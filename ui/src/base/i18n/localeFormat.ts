@@ -1,8 +1,8 @@
 // Dates and numbers in a locale's form, through formatters made once per locale and options.
 // The engine builds a new ICU formatter for every toLocaleString, toLocaleDateString and
-// toLocaleTimeString call, and WebKit keeps about 60 KB of each long after the call: a list that
-// formats its times on every render (the question list while an answer streams) grew the web
-// process by megabytes a turn. Each function gives what the same toLocale* call gives.
+// toLocaleTimeString call, and WebKit keeps about 60 KB of each long after the call (10,000 calls
+// held some 600 MiB), while lists such as the question list format their times on every render.
+// Each function gives what the same toLocale* call gives.
 
 type Kind = "date" | "time" | "any";
 
