@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/vad/ort_library.h"
+
 namespace zorv::audio {
 namespace {
 
@@ -23,6 +25,13 @@ TEST(OrtVersion, RequestsTheLibrarysOwnApiVersion) {
     EXPECT_EQ(api ? std::optional<std::uint32_t>(api.value()) : std::nullopt, c.api) << c.version;
     EXPECT_EQ(api.error(), c.error) << c.version;
   }
+}
+
+TEST(OrtLibrary, AMissingLibraryIsAFailureThatNamesIt) {
+  const auto base = ort::ort_api_base_from("libzorv-no-such-runtime.so.1");
+  ASSERT_FALSE(base);
+  EXPECT_NE(base.error().find("ONNX Runtime could not be loaded"), std::string::npos) << base.error();
+  EXPECT_NE(base.error().find("libzorv-no-such-runtime.so.1"), std::string::npos) << base.error();
 }
 
 }  // namespace

@@ -65,6 +65,22 @@ std::shared_ptr<RecordingSink> run_chain(const std::vector<float>& samples) {
   return sink;
 }
 
+bool onnx_runtime_mapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libonnxruntime") != std::string::npos) return true;
+  return false;
+}
+
+// First in this file: every test runs in a process of its own under ctest, and in file order otherwise.
+TEST(SileroVad, OnnxRuntimeIsOpenedByTheFirstDetector) {
+  EXPECT_FALSE(onnx_runtime_mapped());
+  auto detector = shared_silero_vad()->create_detector(AudioSource::Remote, 16000, 512);
+  ASSERT_TRUE(detector) << detector.error();
+  EXPECT_TRUE(onnx_runtime_mapped());
+}
+
 TEST(SileroVad, DetectorsShareTheModelAndKeepTheirOwnState) {
   auto first = shared_silero_vad()->create_detector(AudioSource::Remote, 16000, 512);
   ASSERT_TRUE(first) << first.error();

@@ -117,6 +117,3 @@ ZORV_ORT_SLOT(ReleaseSessionOptions, 100);
 #undef ZORV_ORT_SLOT
 
 }  // namespace zorv::audio::ort
-
-// Exported by libonnxruntime.so.1 (C linkage, default calling convention on Linux).
-extern "C" const zorv::audio::ort::OrtApiBase* OrtGetApiBase();

@@ -9,6 +9,7 @@
 
 #include "audio/audio_events.h"
 #include "audio/vad/ort_api.h"
+#include "audio/vad/ort_library.h"
 #include "audio/vad/ort_version.h"
 
 // The Silero VAD v5 model (16 kHz, opset 15), linked into the program at build time.
@@ -67,8 +68,10 @@ class OrtModel {
 };
 
 Result<void> OrtModel::load() {
-  const OrtApiBase* base = OrtGetApiBase();
-  const std::string version = base && base->GetVersionString ? base->GetVersionString() : "";
+  const auto opened = ort_api_base();
+  if (!opened) return fail(opened.error());
+  const OrtApiBase* base = opened.value();
+  const std::string version = base->GetVersionString ? base->GetVersionString() : "";
   const auto api_version = ort_api_version_for(version);
   if (!api_version) return fail(api_version.error());
   api = base->GetApi(api_version.value());
