@@ -2,7 +2,7 @@ import { domAnimation, LazyMotion, MotionConfig } from "motion/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./base/styles/index.css";
-import { restoreTheme } from "./base/theme";
+import { chooseFontStack, restoreTheme } from "./base/theme";
 import { setUiLanguage, uiLanguage } from "./base/i18n";
 // Registers the answer libraries' loader with the settings start-up, which the first render begins.
 import "./knowledge";
@@ -10,6 +10,7 @@ import { App } from "./App";
 
 // Theme and language hold from the first paint, before the settings have loaded.
 restoreTheme();
+chooseFontStack();
 setUiLanguage(uiLanguage());
 
 createRoot(document.getElementById("root")!).render(

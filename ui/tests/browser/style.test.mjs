@@ -123,6 +123,29 @@ describe("start-up", () => {
     assert.equal(light, true);
     assert.equal(lang, "zh-CN");
   });
+
+  it("names only Linux faces on Linux, so the first layout does not look up missing fonts", async () => {
+    const { page, errors, close } = await session.open();
+    await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+    const fonts = await page.evaluate(() => {
+      const family = (className) => {
+        const el = document.createElement("span");
+        el.className = className;
+        document.body.append(el);
+        const value = getComputedStyle(el).fontFamily;
+        el.remove();
+        return value;
+      };
+      return { platform: navigator.platform, marked: document.documentElement.dataset.fonts, sans: family("font-sans"), mono: family("font-mono") };
+    });
+    await close();
+    assert.deepEqual(errors, []);
+    assert.match(fonts.platform, /Linux/);
+    assert.equal(fonts.marked, "linux");
+    assert.match(fonts.sans, /^"Noto Sans CJK SC",/);
+    assert.match(fonts.mono, /^"DejaVu Sans Mono",/);
+    assert.doesNotMatch(fonts.sans + fonts.mono, /Segoe|YaHei|PingFang|Cascadia|Consolas|apple/);
+  });
 });
 
 describe("interaction styles", () => {
