@@ -54,9 +54,12 @@ function sessionRestore(): SessionRestore {
   return restore;
 }
 
-/** Starts bringing back the saved sign-in; waits at most 4 s (or until the first failure). */
+/**
+ * Starts bringing back the saved sign-in; waits at most 4 s (or until the first failure). The
+ * hosted-backend client is made only when there is a session to apply: making it costs tens of
+ * milliseconds at start, before the first paint, and a new user has none.
+ */
 export function startSessionRestore(): Promise<void> {
-  client();
   return sessionRestore().start();
 }
 
