@@ -136,7 +136,12 @@ describe("start-up", () => {
         el.remove();
         return value;
       };
-      return { platform: navigator.platform, marked: document.documentElement.dataset.fonts, sans: family("font-sans"), mono: family("font-mono") };
+      return {
+        platform: navigator.platform,
+        marked: document.documentElement.dataset.fonts,
+        sans: family("font-sans"),
+        mono: family("font-mono"),
+      };
     });
     await close();
     assert.deepEqual(errors, []);
