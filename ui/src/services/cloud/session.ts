@@ -56,8 +56,8 @@ function sessionRestore(): SessionRestore {
 
 /**
  * Starts bringing back the saved sign-in; waits at most 4 s (or until the first failure). The
- * hosted-backend client is made only when there is a session to apply: making it costs tens of
- * milliseconds at start, before the first paint, and a new user has none.
+ * hosted-backend client is made only when there is a session to apply: setting it up is about a
+ * tenth of the page's script work before the first screen, and a new user has no session.
  */
 export function startSessionRestore(): Promise<void> {
   return sessionRestore().start();
