@@ -1,6 +1,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { startSession } from "./harness.mjs";
+import { readdirSync, readFileSync } from "node:fs";
+import { DIST, startSession } from "./harness.mjs";
 
 let session;
 before(async () => {
@@ -150,6 +151,16 @@ describe("start-up", () => {
     assert.match(fonts.sans, /^"Noto Sans CJK SC",/);
     assert.match(fonts.mono, /^"DejaVu Sans Mono",/);
     assert.doesNotMatch(fonts.sans + fonts.mono, /Segoe|YaHei|PingFang|Cascadia|Consolas|apple/);
+  });
+});
+
+describe("the built script", () => {
+  it("is ASCII, so WebKit keeps its text at one byte per character", () => {
+    const scripts = readdirSync(`${DIST}/assets`).filter((name) => name.endsWith(".js"));
+    assert.equal(scripts.length, 1);
+    const text = readFileSync(`${DIST}/assets/${scripts[0]}`, "utf8");
+    assert.equal(text.match(/[\u0080-\uffff]/), null);
+    assert.match(text, /\\u6a21\\u62df\\u9762\\u8bd5/); // a Chinese label, escaped
   });
 });
 
