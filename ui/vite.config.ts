@@ -10,16 +10,12 @@ const sharedConfig = fileURLToPath(new URL("../config", import.meta.url));
 // a single Chinese letter makes it keep the whole text at two. Writing the others as \u escapes
 // keeps the bundle ASCII and its text in WebKit at 1.2 MB instead of 2.3 MB.
 function asciiOnly(): Plugin {
-  const escape = (c: string) => {
-    let out = "";
-    for (let i = 0; i < c.length; i++) out += "\\u" + c.charCodeAt(i).toString(16).padStart(4, "0");
-    return out;
-  };
+  const escape = (unit: string) => "\\u" + unit.charCodeAt(0).toString(16).padStart(4, "0");
   return {
     name: "ascii-only",
     apply: "build",
     generateBundle(_, bundle) {
-      for (const chunk of Object.values(bundle)) if (chunk.type === "chunk") chunk.code = chunk.code.replace(/[\u0080-\uffff]+/g, escape);
+      for (const chunk of Object.values(bundle)) if (chunk.type === "chunk") chunk.code = chunk.code.replace(/[\u0080-\uffff]/g, escape);
     },
   };
 }
