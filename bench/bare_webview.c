@@ -1,9 +1,11 @@
 /* The start-up and memory anchor: a bare WebKitGTK window set up the way the program sets up
  * its own (website data folders, custom "zorv" scheme with a content security policy, a user
- * script and a script message handler, transparent undecorated 400 x 500 window kept above),
+ * script and a script message handler, transparent undecorated 400 x 500 window kept above,
+ * painting on the CPU when the machine has no GPU render node, as the program does),
  * loading a tiny page from that scheme. Nothing else: no tray, no plugins, no application.
  *   zorv-bare-webview [--automation]   (WebDriver starts it like the program)
  * The data folders go under $XDG_DATA_HOME/zorv-bare-webview. */
+#include <dirent.h>
 #include <gtk/gtk.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
@@ -14,6 +16,19 @@ static const char kPage[] =
     "<body><main><h1>Bare window</h1><p>A tiny page served from the custom scheme.</p></main></body></html>";
 
 static WebKitWebView* view;
+
+/* The program's rule (src/shell/web_view_rendering.cpp): without a GPU render node WebKit's GL
+ * painting would run on Mesa's software renderer, so it paints with Skia on the CPU instead. */
+static void paint_on_cpu_without_gpu(void) {
+  DIR* dri = opendir("/dev/dri");
+  gboolean gpu = FALSE;
+  if (dri) {
+    struct dirent* entry;
+    while (!gpu && (entry = readdir(dri))) gpu = strncmp(entry->d_name, "renderD", 7) == 0;
+    closedir(dri);
+  }
+  if (!gpu) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+}
 
 static void on_scheme_request(WebKitURISchemeRequest* request, gpointer unused) {
   (void)unused;
@@ -52,6 +67,7 @@ static void on_message(WebKitUserContentManager* manager, WebKitJavascriptResult
 int main(int argc, char** argv) {
   gboolean automation = argc > 1 && strcmp(argv[1], "--automation") == 0;
   gtk_init(&argc, &argv);
+  paint_on_cpu_without_gpu();
 
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), "zorv-bare-webview", "webview", NULL);
   gchar* cache_dir = g_build_filename(g_get_user_data_dir(), "zorv-bare-webview", "webview-cache", NULL);

@@ -25,7 +25,7 @@ Result<std::string> fetch_package(EventHub& events, std::optional<long> channel,
   auto send = [&](json message) {
     if (channel) events.send_channel(*channel, message);
   };
-  auto bytes = updater::make_curl_downloader()->get(
+  auto bytes = updater::make_http_downloader()->get(
       release.url,
       [&](std::optional<std::uint64_t> length) {
         json data = json::object();
@@ -58,7 +58,7 @@ void check(const PluginCall& c) {
   const std::string endpoint = deployment_text(c.shell.config, "updaterEndpoint");
   const std::string version = c.shell.config.version;
   c.shell.runtime.spawn([endpoint, version, reply = c.reply] {
-    auto text = updater::make_curl_downloader()->get(endpoint);
+    auto text = updater::make_http_downloader()->get(endpoint);
     if (!text) return reply->send(fail(text.error()));
     auto parsed = updater::parse_manifest(text.value(), updater::kPlatform, version);
     if (!parsed) return reply->send(fail(parsed.error()));

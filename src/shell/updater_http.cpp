@@ -1,66 +1,76 @@
 #include "shell/updater_http.h"
 
-#include "shell/curl_library.h"
+#include <libsoup/soup.h>
 
 namespace zorv::shell::updater {
 namespace {
 
-struct Transfer {
-  const CurlApi* curl_api;
-  std::string* body;
-  const std::function<void(std::optional<std::uint64_t>)>* started;
-  const std::function<void(std::size_t)>* chunk;
-  CURL* curl;
-  bool announced = false;
-};
-
-size_t on_data(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  if (!t->announced) {
-    t->announced = true;
-    curl_off_t length = -1;
-    t->curl_api->easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (*t->started) (*t->started)(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
-  }
-  t->body->append(data, n);
-  if (*t->chunk) (*t->chunk)(n);
-  return n;
-}
-
-class CurlDownloader : public Downloader {
+// The web view already loads libsoup into the program (and TLS through GIO), so downloads use it
+// too instead of a second HTTP stack with its own TLS libraries.
+class SoupDownloader : public Downloader {
  public:
   Result<std::string> get(const std::string& url, const std::function<void(std::optional<std::uint64_t>)>& started,
                           const std::function<void(std::size_t)>& chunk) override {
-    auto loaded = curl_api();
-    if (!loaded) return fail(loaded.error());
-    const CurlApi& api = *loaded.value();
-    CURL* curl = api.easy_init();
-    if (!curl) return fail("the download could not start");
+    // One session per download, made on the calling thread: libsoup sends synchronously from the
+    // thread that calls it. Redirects are followed (http and https only, as libsoup offers no
+    // other). A transfer that stalls for a minute is given up.
+    SoupSession* session = soup_session_new_with_options("timeout", 60u, nullptr);
+    SoupMessage* message = soup_message_new("GET", url.c_str());
+    if (!message) {
+      g_object_unref(session);
+      return fail("download of " + url + " failed: not an http or https address");
+    }
+    Result<std::string> result = receive(session, message, url, started, chunk);
+    g_object_unref(message);
+    g_object_unref(session);
+    return result;
+  }
+
+ private:
+  static Result<std::string> receive(SoupSession* session, SoupMessage* message, const std::string& url,
+                                     const std::function<void(std::optional<std::uint64_t>)>& started,
+                                     const std::function<void(std::size_t)>& chunk) {
+    GError* error = nullptr;
+    GInputStream* stream = soup_session_send(session, message, nullptr, &error);
+    if (!stream) return failure(url, error);
+    const guint status = soup_message_get_status(message);
+    if (!SOUP_STATUS_IS_SUCCESSFUL(status)) {
+      g_object_unref(stream);
+      const char* reason = soup_message_get_reason_phrase(message);
+      return fail("download of " + url + " failed: HTTP " + std::to_string(status) +
+                  (reason && *reason ? std::string(" ") + reason : std::string()));
+    }
+    SoupMessageHeaders* headers = soup_message_get_response_headers(message);
+    if (started) {
+      const bool announced = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH;
+      started(announced ? std::optional<std::uint64_t>(soup_message_headers_get_content_length(headers))
+                        : std::nullopt);
+    }
     std::string body;
-    Transfer t{&api, &body, &started, &chunk, curl};
-    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
-    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    // Give up on a stalled transfer (under 1 byte/s for a minute) rather than on a slow one.
-    api.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    api.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
-    api.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    const CURLcode code = api.easy_perform(curl);
-    api.easy_cleanup(curl);
-    if (code != CURLE_OK) return fail("download of " + url + " failed: " + api.easy_strerror(code));
-    if (!t.announced && started) started(0);
+    char buffer[64 * 1024];
+    for (;;) {
+      const gssize n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &error);
+      if (n < 0) {
+        g_object_unref(stream);
+        return failure(url, error);
+      }
+      if (n == 0) break;
+      body.append(buffer, static_cast<std::size_t>(n));
+      if (chunk) chunk(static_cast<std::size_t>(n));
+    }
+    g_object_unref(stream);
     return body;
+  }
+
+  static Failure failure(const std::string& url, GError* error) {
+    std::string why = error ? error->message : "no reason given";
+    g_clear_error(&error);
+    return fail("download of " + url + " failed: " + why);
   }
 };
 
 }  // namespace
 
-std::unique_ptr<Downloader> make_curl_downloader() { return std::make_unique<CurlDownloader>(); }
+std::unique_ptr<Downloader> make_http_downloader() { return std::make_unique<SoupDownloader>(); }
 
 }  // namespace zorv::shell::updater

@@ -20,6 +20,6 @@ class Downloader {
                                   const std::function<void(std::size_t)>& chunk = {}) = 0;
 };
 
-std::unique_ptr<Downloader> make_curl_downloader();
+std::unique_ptr<Downloader> make_http_downloader();
 
 }  // namespace zorv::shell::updater
