@@ -5,6 +5,19 @@
 namespace zorv::shell::updater {
 namespace {
 
+// libsoup takes only http and https addresses with a host, and complains on standard error
+// about any other; an update server's address comes from the manifest, so it is checked first.
+bool is_http_address(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  if (!uri) return false;
+  const char* scheme = g_uri_get_scheme(uri);
+  const char* host = g_uri_get_host(uri);
+  const bool http = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+  const bool ok = http && host && *host;
+  g_uri_unref(uri);
+  return ok;
+}
+
 // The web view already loads libsoup into the program (and TLS through GIO), so downloads use it
 // too instead of a second HTTP stack with its own TLS libraries.
 class SoupDownloader : public Downloader {
@@ -14,6 +27,7 @@ class SoupDownloader : public Downloader {
     // One session per download, made on the calling thread: libsoup sends synchronously from the
     // thread that calls it. Redirects are followed (http and https only, as libsoup offers no
     // other). A transfer that stalls for a minute is given up.
+    if (!is_http_address(url)) return fail("download of " + url + " failed: not an http or https address");
     SoupSession* session = soup_session_new_with_options("timeout", 60u, nullptr);
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {

@@ -136,8 +136,11 @@ TEST(UpdaterHttp, AnErrorStatusOrNoServerIsAFailureNamingTheAddress) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().rfind("download of http://127.0.0.1:1/manifest.json failed: ", 0), 0u) << refused.error();
 
-  auto other = download("file:///etc/passwd", seen);
-  EXPECT_FALSE(other);
+  for (const char* other : {"file:///etc/passwd", "ftp://127.0.0.1/x", "http://", "not an address"}) {
+    auto refused_address = download(other, seen);
+    ASSERT_FALSE(refused_address) << other;
+    EXPECT_EQ(refused_address.error(), std::string("download of ") + other + " failed: not an http or https address");
+  }
   EXPECT_EQ(seen.starts, 0);
 }
 
