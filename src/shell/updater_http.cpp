@@ -24,10 +24,10 @@ class SoupDownloader : public Downloader {
  public:
   Result<std::string> get(const std::string& url, const std::function<void(std::optional<std::uint64_t>)>& started,
                           const std::function<void(std::size_t)>& chunk) override {
+    if (!is_http_address(url)) return fail("download of " + url + " failed: not an http or https address");
     // One session per download, made on the calling thread: libsoup sends synchronously from the
     // thread that calls it. Redirects are followed (http and https only, as libsoup offers no
-    // other). A transfer that stalls for a minute is given up.
-    if (!is_http_address(url)) return fail("download of " + url + " failed: not an http or https address");
+    // other). A connection or transfer that stalls for a minute is given up.
     SoupSession* session = soup_session_new_with_options("timeout", 60u, nullptr);
     SoupMessage* message = soup_message_new("GET", url.c_str());
     if (!message) {
