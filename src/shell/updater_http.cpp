@@ -24,16 +24,12 @@ class SoupDownloader : public Downloader {
  public:
   Result<std::string> get(const std::string& url, const std::function<void(std::optional<std::uint64_t>)>& started,
                           const std::function<void(std::size_t)>& chunk) override {
-    if (!is_http_address(url)) return fail("download of " + url + " failed: not an http or https address");
     // One session per download, made on the calling thread: libsoup sends synchronously from the
     // thread that calls it. Redirects are followed (http and https only, as libsoup offers no
     // other). A connection or transfer that stalls for a minute is given up.
+    SoupMessage* message = is_http_address(url) ? soup_message_new("GET", url.c_str()) : nullptr;
+    if (!message) return fail("download of " + url + " failed: not an http or https address");
     SoupSession* session = soup_session_new_with_options("timeout", 60u, nullptr);
-    SoupMessage* message = soup_message_new("GET", url.c_str());
-    if (!message) {
-      g_object_unref(session);
-      return fail("download of " + url + " failed: not an http or https address");
-    }
     Result<std::string> result = receive(session, message, url, started, chunk);
     g_object_unref(message);
     g_object_unref(session);
