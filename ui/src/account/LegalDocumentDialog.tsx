@@ -1,10 +1,10 @@
 // The viewer of the Terms of Service and the Privacy Policy: above every other dialog, in either
 // language, closed by Escape (before any other handler), the backdrop or its close button.
 import { useState } from "react";
-import Markdown, { type Components } from "react-markdown";
-import remarkGfm from "remark-gfm";
+import type { Components } from "react-markdown";
 import { bilingual_text, uiLanguage, useUiLanguage } from "../base/i18n";
 import { Dialog, DialogHeader } from "../base/lib";
+import { GfmMarkdown } from "../answers/answerView";
 import { isInShell, openUrl } from "../base/native";
 import { LegalDocuments, type LegalDoc, type LegalLanguage } from "./legalDocuments";
 
@@ -104,9 +104,7 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
         {choice("en", "English")}
       </DialogHeader>
       <div data-testid="legal-body" className="hud-scroll min-h-0 flex-1 overflow-y-auto pr-1 text-[13px] leading-relaxed text-neutral-200">
-        <Markdown remarkPlugins={[remarkGfm]} components={components}>
-          {legal.text[language]}
-        </Markdown>
+        <GfmMarkdown text={legal.text[language]} components={components} />
       </div>
     </Dialog>
   );

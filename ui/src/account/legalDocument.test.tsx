@@ -1,9 +1,13 @@
 import { act } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { click, mount, type Mounted } from "../base/lib/dom.testutil";
 import { setUiLanguage } from "../base/i18n";
 import { LegalDocumentDialog } from "./LegalDocumentDialog";
 import { LegalDocuments } from "./legalDocuments";
+import { markdownRenderer } from "../answers/answerView/GfmMarkdown";
+
+// Drawn as after start: the Markdown renderer runs once the first screen has painted.
+beforeAll(() => markdownRenderer.load());
 
 let view: Mounted | undefined;
 beforeEach(() => setUiLanguage("zh"));

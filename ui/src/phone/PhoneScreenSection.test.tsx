@@ -32,8 +32,14 @@ const text = () => view!.container.textContent ?? "";
 const toggle = () => view!.container.querySelector<HTMLElement>('[role="switch"]');
 const pairAgain = () => view!.byTestId("phone-pair-again");
 const openChannels = () => relay.channels.filter((c) => !c.closed);
+/** The index-th request for a QR code, once the section has made it (the generator loads first). */
+async function qrCall(index: number) {
+  await vi.waitFor(() => expect(qr.calls.length).toBeGreaterThan(index));
+  return qr.calls[index];
+}
 async function resolveQr(index: number, url: string) {
-  await act(async () => qr.calls[index].resolve(url));
+  const call = await qrCall(index);
+  await act(async () => call.resolve(url));
 }
 
 beforeEach(() => {
@@ -84,8 +90,9 @@ it("renders the phone page address as a QR code and drops a result for an old ad
   screenLinkStore.setEnabled(true);
   const first = screenLinkStore.get().key;
   view = mount(<App state={{ listening: false }} answers={[]} />);
-  expect(qr.calls[0].text).toMatch(new RegExp(`/downloads/zorv/screen/#k=${first}$`));
-  expect(qr.calls[0].options).toEqual({ margin: 1, width: 360, errorCorrectionLevel: "M" });
+  const firstCall = await qrCall(0);
+  expect(firstCall.text).toMatch(new RegExp(`/downloads/zorv/screen/#k=${first}$`));
+  expect(firstCall.options).toEqual({ margin: 1, width: 360, errorCorrectionLevel: "M" });
   expect(view.byTestId("phone-qr-placeholder")).not.toBeNull();
 
   act(() => screenLinkStore.repair());
@@ -100,7 +107,8 @@ it("renders the phone page address as a QR code and drops a result for an old ad
 it("a failed QR code leaves the empty box and the pairing code", async () => {
   screenLinkStore.setEnabled(true);
   view = mount(<App state={{ listening: false }} answers={[]} />);
-  await act(async () => qr.calls[0].reject(new Error("too long")));
+  const call = await qrCall(0);
+  await act(async () => call.reject(new Error("too long")));
   expect(view.byTestId("phone-qr-placeholder")).not.toBeNull();
   expect(view.byTestId("phone-pairing-code")!.textContent).not.toBe("");
 });
@@ -122,7 +130,7 @@ it("pair again needs two presses, then switches key, channel and QR code", async
   expect(screenLinkStore.get().phones).toBe(0);
   expect(relay.channels[0].closed).toBe(true);
   expect(openChannels().map((c) => c.name)).toEqual(["zorv-screen-" + newKey]);
-  expect(qr.calls.at(-1)!.text).toContain("#k=" + newKey);
+  await vi.waitFor(() => expect(qr.calls.at(-1)!.text).toContain("#k=" + newKey));
 });
 
 it("leaving the section disarms pair again", () => {

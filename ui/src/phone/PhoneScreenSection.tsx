@@ -1,11 +1,14 @@
-import QRCode from "qrcode";
 import { useEffect, useState } from "react";
 import { bilingual_text, useDiscreet, useUiLanguage } from "../base/i18n";
+import { deferredModule } from "../base/lib";
 import { ToggleSwitch } from "../live/listeningControls";
 import { formatPairingKey, phonePageAddress } from "./pairingKey";
 import { screenLinkStore, useScreenLinkStore } from "./store";
 
 const QR_SIZE_PX = 360;
+
+/** The QR code generator, whose code runs only when this section first asks for it. */
+const qrGenerator = deferredModule(() => import("qrcode"));
 
 /** Renders the address as a QR image; a result for an older address or a gone section is dropped. */
 function useQrCode(address: string | undefined): string | undefined {
@@ -13,12 +16,12 @@ function useQrCode(address: string | undefined): string | undefined {
   useEffect(() => {
     if (!address) return;
     let current = true;
-    QRCode.toDataURL(address, { margin: 1, width: QR_SIZE_PX, errorCorrectionLevel: "M" }).then(
-      (image) => {
-        if (current) setQr({ address, image });
-      },
-      () => undefined,
-    );
+    void (async () => {
+      const { default: QRCode } = await qrGenerator.load();
+      if (!current) return;
+      const image = await QRCode.toDataURL(address, { margin: 1, width: QR_SIZE_PX, errorCorrectionLevel: "M" });
+      if (current) setQr({ address, image });
+    })().catch(() => undefined);
     return () => {
       current = false;
     };

@@ -2,7 +2,7 @@
 // column), the floating notices and every dialog, and the window-level settings behind them.
 import { useEffect, useMemo, useState } from "react";
 import { hasRememberedEmail, SignInDialog } from "../account";
-import { useTranslationConfig, type FontScale } from "../answers/answerView";
+import { markdownRenderer, useTranslationConfig, type FontScale } from "../answers/answerView";
 import { useAudioCheck } from "../live/audioCheck";
 import { cloudClient, retryRestoreNow, useCloudAccount, useRestoringSession } from "../services/cloud";
 import { isWrittenQuestion } from "../answers/chat";
@@ -275,6 +275,10 @@ export function App() {
     : [];
   // The hosted-backend client is built once the first screen is painted.
   const painted = useFirstPaintDone();
+  // The Markdown renderer is not on the first screen either; its code runs once that has painted.
+  useEffect(() => {
+    if (painted) void markdownRenderer.load();
+  }, [painted]);
   useScreenLink(painted ? cloudClient() : null, { listening, profile: screenProfileName(activeProfile), discreet }, phoneAnswers);
 
   const workspace: LiveWorkspaceInputs = {

@@ -1,8 +1,12 @@
 import { act } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { setUiLanguage } from "../../base/i18n";
 import { AnswerCard, type AnswerPair } from "./AnswerCard";
 import { mount, type Mounted } from "../../base/lib/dom.testutil";
+import { markdownRenderer } from "./GfmMarkdown";
+
+// Drawn as after start: the Markdown renderer runs once the first screen has painted.
+beforeAll(() => markdownRenderer.load());
 
 let view: Mounted | undefined;
 const writeText = vi.fn<(text: string) => Promise<void>>();

@@ -1,5 +1,5 @@
-import Markdown, { type Components } from "react-markdown";
-import remarkGfm from "remark-gfm";
+import type { Components } from "react-markdown";
+import { GfmMarkdown } from "./GfmMarkdown";
 import { MarkdownImage, MarkdownLink } from "./MarkdownParts";
 import { CodeBlock } from "./CodeBlock";
 
@@ -14,9 +14,7 @@ const components: Components = {
 export function AnswerMarkdown({ text }: { text: string }) {
   return (
     <div className="prose-hud">
-      <Markdown remarkPlugins={[remarkGfm]} components={components}>
-        {text}
-      </Markdown>
+      <GfmMarkdown text={text} components={components} />
     </div>
   );
 }

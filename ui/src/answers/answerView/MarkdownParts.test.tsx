@@ -1,9 +1,13 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { setUiLanguage } from "../../base/i18n";
 import { AnswerCard } from "./AnswerCard";
 import { AnswerMarkdown } from "./AnswerMarkdown";
 import { MessageMarkdown } from "./MessageMarkdown";
 import { mount, type Mounted } from "../../base/lib/dom.testutil";
+import { markdownRenderer } from "./GfmMarkdown";
+
+// Drawn as after start: the Markdown renderer runs once the first screen has painted.
+beforeAll(() => markdownRenderer.load());
 
 let view: Mounted | undefined;
 beforeEach(() => setUiLanguage("en"));

@@ -1,9 +1,13 @@
 import { act } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ChatMessage } from "../../history";
 import { setUiLanguage } from "../../base/i18n";
 import { click, mount, type Mounted } from "../../base/lib/dom.testutil";
 import { MessageList, type MessageListProps } from "./MessageList";
+import { markdownRenderer } from "./GfmMarkdown";
+
+// Drawn as after start: the Markdown renderer runs once the first screen has painted.
+beforeAll(() => markdownRenderer.load());
 
 let view: Mounted | undefined;
 beforeEach(() => setUiLanguage("en"));

@@ -1,5 +1,5 @@
-import Markdown, { type Components } from "react-markdown";
-import remarkGfm from "remark-gfm";
+import type { Components } from "react-markdown";
+import { GfmMarkdown } from "./GfmMarkdown";
 import { MarkdownImage, MarkdownLink } from "./MarkdownParts";
 
 // Chat replies outside a live scenario. Raw HTML stays text: no raw-HTML plugin is ever added.
@@ -22,9 +22,5 @@ const components: Components = {
 };
 
 export function MessageMarkdown({ text }: { text: string }) {
-  return (
-    <Markdown remarkPlugins={[remarkGfm]} components={components}>
-      {text}
-    </Markdown>
-  );
+  return <GfmMarkdown text={text} components={components} />;
 }

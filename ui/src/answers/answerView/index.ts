@@ -6,6 +6,7 @@
 //   useTranslationConfig(settings.bilingualQuestions, settings.provider, settings.model) publishes.
 export { AnswerCard, AnswerSizeSteps, type AnswerCardProps, type AnswerPair, type FontScale } from "./AnswerCard";
 export { AnswerMarkdown } from "./AnswerMarkdown";
+export { GfmMarkdown, markdownRenderer } from "./GfmMarkdown";
 export { ANSWER_SCROLL_ATTRIBUTE } from "./answerScroll";
 export { CodeBlock } from "./CodeBlock";
 export { StreamingCaret } from "./StreamingCaret";

@@ -3,3 +3,4 @@ export { readLocal, writeLocal, removeLocal, keepLocalAside } from "./localStore
 export { useEscapeToClose } from "./escapeToClose";
 export { Dialog, DialogClose, DialogHeader, SideSheet, DIM, type DialogProps } from "./Dialog";
 export { afterFirstPaint, resetFirstPaint, useFirstPaintDone, FIRST_PAINT_WAIT_MS } from "./afterFirstPaint";
+export { deferredModule, useDeferredModule, type DeferredModule } from "./deferredModule";
