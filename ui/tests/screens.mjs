@@ -54,6 +54,17 @@ export const STATES = [
   },
   // Where the system cannot hide the window from capture (X11; the browser's fake shell too),
   // switching protection on leaves the switch off, disabled, with the reason.
+  // Switched on, the phone screen section shows the phone page's QR code and the pairing code.
+  {
+    name: "settings-screen-on",
+    setup: "returning",
+    inView: ['[data-testid="phone-connect"] img'],
+    show: async (ui) => {
+      await openSettings(ui, "screen");
+      await ui.clickSelector('[role="switch"]');
+      await ui.waitFor(() => document.querySelector('[data-testid="phone-connect"] img'));
+    },
+  },
   {
     name: "settings-protection-unavailable",
     setup: "returning",
