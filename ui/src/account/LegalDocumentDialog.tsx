@@ -85,7 +85,7 @@ export function LegalDocumentDialog({ doc, onClose }: LegalDocumentDialogProps) 
       open
       onClose={onClose}
       layer={100001}
-      backdrop="bg-scrim/70 p-3 backdrop-blur-sm"
+      backdrop="bg-scrim/70 p-3 dim-blur"
       backdropTestId="legal-backdrop"
       className="flex max-h-full w-full max-w-[36rem] flex-col p-4"
       panelAttributes={{ "data-testid": "legal-dialog", "data-doc": doc, lang: language }}

@@ -234,3 +234,44 @@ describe("interaction styles", () => {
     assert.deepEqual(outline, { id: "focus-probe", style: "solid", width: "2px", color: "rgb(122, 167, 255)", offset: "2px" });
   });
 });
+
+describe("dialog dims", () => {
+  // The window's content (title bar, a banner, the main row, an error notice) with dialogs as the
+  // page renders them: dims beside the content, and a dim inside a dialog (a document opened from it).
+  function blurs(page, dims) {
+    return page.evaluate((dims) => {
+      const app = document.createElement("div");
+      app.className = "glass-app";
+      app.innerHTML = `<header></header><div class="banner"></div><main></main><div role="alert"></div>${dims}`;
+      document.body.append(app);
+      const filters = (selector) => [...app.querySelectorAll(selector)].map((el) => getComputedStyle(el).filter);
+      const backdrops = [...app.querySelectorAll(".dim-blur")].map((el) => el.id + ":" + getComputedStyle(el).backdropFilter);
+      const out = { content: filters(":scope > header, .banner, :scope > main"), alert: filters("[role=alert]"), backdrops };
+      app.remove();
+      return out;
+    }, dims);
+  }
+
+  it("the lowest dim blurs the content with a filter; every dim above it, beside or inside, blurs its backdrop", async () => {
+    const { page, errors, close } = await session.open();
+    const none = await blurs(page, "");
+    const one = await blurs(
+      page,
+      `<div class="dim-blur" id="signin"><div role="dialog"><div class="dim-blur" id="legal"></div></div></div>`,
+    );
+    const two = await blurs(page, `<div class="dim-blur" id="settings"></div><div class="dim-blur" id="signin"></div>`);
+    await close();
+    assert.deepEqual(errors, []);
+    assert.deepEqual(none, { content: ["none", "none", "none"], alert: ["none"], backdrops: [] });
+    assert.deepEqual(one, {
+      content: ["blur(8px)", "blur(8px)", "blur(8px)"],
+      alert: ["none"],
+      backdrops: ["signin:none", "legal:blur(8px)"],
+    });
+    assert.deepEqual(two, {
+      content: ["blur(8px)", "blur(8px)", "blur(8px)"],
+      alert: ["none"],
+      backdrops: ["settings:none", "signin:blur(8px)"],
+    });
+  });
+});

@@ -40,7 +40,7 @@ export interface DialogProps {
   children: ReactNode;
 }
 
-const DIM_BLURRED = "bg-scrim/70 p-4 backdrop-blur-sm";
+const DIM_BLURRED = "bg-scrim/70 p-4 dim-blur";
 export const DIM = "bg-scrim/50";
 
 /** A modal dialog; closed, it renders nothing. */
