@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,8 @@ struct BatchQueue {
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<SampleBatch> batches;
+  std::size_t queued_samples = 0;  // in `batches`
+  std::size_t wanted_samples = 1;  // what the waiting receiver needs before it is woken
   bool sender_alive = true;
   bool receiver_alive = true;
 };
@@ -41,15 +45,19 @@ class BatchSender {
   BatchSender& operator=(const BatchSender&) = delete;
   ~BatchSender() { close(); }
 
-  // Queues the batch; false when the receiving end has gone (the batch is then dropped).
+  // Queues the batch; false when the receiving end has gone (the batch is then dropped). Wakes the
+  // receiver only once the samples it waits for are there.
   bool send(SampleBatch batch) {
     if (!queue_) return false;
+    bool enough = false;
     {
       std::lock_guard lock(queue_->mutex);
       if (!queue_->receiver_alive) return false;
+      queue_->queued_samples += batch.size();
       queue_->batches.push_back(std::move(batch));
+      enough = queue_->queued_samples >= queue_->wanted_samples;
     }
-    queue_->ready.notify_one();
+    if (enough) queue_->ready.notify_one();
     return true;
   }
 
@@ -85,14 +93,21 @@ class BatchReceiver {
   BatchReceiver& operator=(const BatchReceiver&) = delete;
   ~BatchReceiver() { release(); }
 
-  // Waits for the next batch. std::nullopt means "closed": the sender has gone and nothing is queued.
-  std::optional<SampleBatch> receive() {
+  // Waits until at least `samples` samples (and at least one batch) are queued, or the sender has
+  // gone, then takes the oldest batch. A consumer that can do nothing with fewer samples sleeps
+  // through the batches in between instead of waking for each. std::nullopt means "closed": the
+  // sender has gone and nothing is queued.
+  std::optional<SampleBatch> receive(std::size_t samples = 1) {
     if (!queue_) return std::nullopt;
     std::unique_lock lock(queue_->mutex);
-    queue_->ready.wait(lock, [&] { return !queue_->batches.empty() || !queue_->sender_alive; });
+    queue_->wanted_samples = std::max<std::size_t>(samples, 1);
+    queue_->ready.wait(lock, [&] {
+      return (!queue_->batches.empty() && queue_->queued_samples >= queue_->wanted_samples) || !queue_->sender_alive;
+    });
     if (queue_->batches.empty()) return std::nullopt;
     SampleBatch batch = std::move(queue_->batches.front());
     queue_->batches.pop_front();
+    queue_->queued_samples -= batch.size();
     return batch;
   }
 
@@ -103,6 +118,7 @@ class BatchReceiver {
       std::lock_guard lock(queue_->mutex);
       queue_->receiver_alive = false;
       queue_->batches.clear();
+      queue_->queued_samples = 0;
     }
     queue_.reset();
   }

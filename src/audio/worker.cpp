@@ -43,7 +43,10 @@ void audio_worker_loop(AudioWorkerInputs inputs) {
 
   std::uint64_t base_ms = now();
   std::uint64_t total_frames = 0;
-  while (auto batch = inputs.receiver.receive()) {
+  // Batches the segmenter could do nothing with yet stay queued: the worker wakes once per
+  // evaluation (every 32 ms in speech, every 96 ms while idle) rather than once per device batch,
+  // and still handles each batch in order, with the time base as it stands for that batch.
+  while (auto batch = inputs.receiver.receive(segmenter.samples_before_output())) {
     total_frames += batch->size() / channels;
     const std::uint64_t audio_ms = total_frames * 1000 / rate;
     const std::uint64_t current = now();

@@ -52,4 +52,13 @@ void AudioResampler::resample_to_16k(std::span<const float> batch, std::vector<f
   position_ -= static_cast<double>(k);
 }
 
+std::size_t AudioResampler::frames_before(std::size_t outputs) const {
+  if (outputs == 0) return 0;
+  // The last of those outputs needs the pending samples up to its window's end, as in the loop
+  // above; one frame less covers the rounding of the position.
+  const double last = position_ + static_cast<double>(outputs - 1) * step_;
+  const std::size_t end = to_index(std::ceil(last + 0.5 * step_));
+  return end > pending_.size() + 1 ? end - pending_.size() - 1 : 0;
+}
+
 }  // namespace zorv::audio

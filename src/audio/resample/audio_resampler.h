@@ -17,6 +17,10 @@ class AudioResampler {
   // Appends the 16 kHz samples this batch completes to output. An incomplete trailing frame is dropped.
   void resample_to_16k(std::span<const float> batch, std::vector<float>& output);
 
+  // Input frames the next calls take before `outputs` more 16 kHz samples can come out: never more
+  // than they need, so a caller that waits for this many frames has not waited past those samples.
+  std::size_t frames_before(std::size_t outputs) const;
+
   // Introspection for tests: mono samples kept for the next call and the next window's centre.
   const std::vector<float>& pending() const { return pending_; }
   double position() const { return position_; }

@@ -1,5 +1,6 @@
 #include "audio/segmenter/speech_segmenter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorv::audio {
@@ -33,6 +34,12 @@ std::vector<VadOutput> SpeechSegmenter::process(std::span<const float> batch) {
   const std::size_t ready = buffer16k_.size() / kVadFrameSamples;
   if (in_speech_ || ready >= kIdleGroupFrames) evaluate_whole_frames(out);
   return out;
+}
+
+std::size_t SpeechSegmenter::samples_before_output() const {
+  const std::size_t ready = in_speech_ ? kVadFrameSamples : kIdleGroupFrames * kVadFrameSamples;
+  if (buffer16k_.size() >= ready) return 0;
+  return resampler_.frames_before(ready - buffer16k_.size()) * std::max<std::size_t>(settings_.channels, 1);
 }
 
 void SpeechSegmenter::evaluate_whole_frames(std::vector<VadOutput>& out) {

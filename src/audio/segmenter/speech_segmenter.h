@@ -25,6 +25,10 @@ class SpeechSegmenter {
   // one that completed its frame; concatenated, the outputs do not depend on the batches.
   std::vector<VadOutput> process(std::span<const float> batch);
 
+  // Device samples (interleaved) that process() takes before it can give an output again: a worker
+  // may wait for that many without delaying any output. 0 when it would evaluate a frame now.
+  std::size_t samples_before_output() const;
+
   // Ends the stream: evaluates the whole frames still waiting, then the open segment (if kept) and
   // its SpeechPause. Audio short of a whole frame is dropped.
   std::vector<VadOutput> flush();

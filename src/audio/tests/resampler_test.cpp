@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zorv::audio {
@@ -120,6 +121,37 @@ TEST(Resampler, EmptyBatchChangesNothing) {
   EXPECT_EQ(out.size(), produced);
   EXPECT_EQ(resampler.pending(), pending);
   EXPECT_EQ(resampler.position(), position);
+}
+
+// frames_before(n) is what a worker waits for before it resamples again: the frames it names must
+// never be more than the fewest that bring out n samples (else the wait delays them), and only a
+// frame or two fewer (else the wait saves nothing).
+TEST(Resampler, FramesBeforeIsTheFewestFramesThatBringTheOutputs) {
+  for (const double rate : {8000.0, 16000.0, 22050.0, 44100.0, 48000.0, 96000.0}) {
+    for (const std::size_t channels : {1u, 2u}) {
+      for (unsigned seed = 1; seed <= 5; ++seed) {
+        AudioResampler resampler(channels, rate / 16000.0);
+        std::vector<float> ignored;
+        resampler.resample_to_16k(random_samples(channels * (seed * 37 % 500), seed), ignored);
+        for (const std::size_t wanted : {1u, 511u, 1536u}) {
+          const std::size_t frames = resampler.frames_before(wanted);
+          const auto outputs_after = [&](std::size_t fed) {
+            AudioResampler copy = resampler;
+            std::vector<float> out;
+            copy.resample_to_16k(random_samples(fed * channels, 3), out);
+            return out.size();
+          };
+          const std::string where = "rate " + std::to_string(rate) + ", channels " + std::to_string(channels) +
+                                    ", seed " + std::to_string(seed) + ", wanted " + std::to_string(wanted);
+          if (frames > 0) {
+            EXPECT_LT(outputs_after(frames - 1), wanted) << where;
+          }
+          EXPECT_GE(outputs_after(frames + 2), wanted) << where;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(AudioResampler(2, 3.0).frames_before(0), 0u);
 }
 
 }  // namespace

@@ -257,6 +257,38 @@ TEST(Segmenter, IdleFramesWaitForAGroupOfThreeAndSpeechFramesDoNot) {
   }
 }
 
+// A worker waits for samples_before_output() before it hands over audio. Fed one device frame short
+// of it, the segmenter must evaluate nothing (else waiting would have delayed that frame); fed two
+// device frames more, it must have evaluated (else the wait was for nothing). Through idle, a start,
+// speech and its close, at common device rates.
+TEST(Segmenter, SamplesBeforeOutputIsWhatTheNextEvaluationNeeds) {
+  const auto script = concat({repeat(0.0f, 7), repeat(0.9f, 20), repeat(0.0f, 12), repeat(0.0f, 8)});
+  for (const auto& [rate, channels] :
+       {std::pair<std::uint32_t, std::size_t>{48000, 2}, {44100, 2}, {16000, 1}, {8000, 1}}) {
+    std::size_t frames_seen = 0;
+    SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Remote, rate, static_cast<std::uint16_t>(channels)),
+                              std::make_unique<ScriptedDetector>(script, &frames_seen));
+    std::vector<std::string> events;
+    const auto feed = [&](std::size_t samples) {
+      for (const auto& line : describe(segmenter.process(std::vector<float>(samples, 0.1f)))) events.push_back(line);
+    };
+    while (frames_seen + 3 < script.size()) {
+      const std::size_t wanted = segmenter.samples_before_output();
+      const std::size_t seen = frames_seen;
+      const std::string where = std::to_string(rate) + " Hz, after frame " + std::to_string(seen);
+      ASSERT_EQ(wanted % channels, 0u) << where;
+      if (wanted > channels) {
+        feed(wanted - channels);
+        ASSERT_EQ(frames_seen, seen) << where;
+      }
+      feed(std::min(wanted, channels) + 2 * channels);
+      ASSERT_GT(frames_seen, seen) << where;
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"start 224", "segment 0-1184 37 frames", "pause 1184"}))
+        << rate << " Hz";
+  }
+}
+
 TEST(Segmenter, FlushEvaluatesWaitingFramesBeforeClosing) {
   // The first group leaves a start run of two; the fourth frame, still waiting, completes it.
   SpeechSegmenter segmenter(segmenter_settings_for(AudioSource::Remote, 16000, 1),
