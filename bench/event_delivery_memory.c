@@ -3,7 +3,7 @@
  * of level events every 40 ms, the rate of both sources' level events, either as
  *   evaluate   a new script source per batch, the payload written into the source, or
  *   call       one constant function body, the batch passed as an argument,
- * and prints the web content process's private memory (smaps_rollup Private_*) every 30 s:
+ * and prints the web content process's anonymous memory (smaps_rollup Anonymous) every 30 s:
  *   zorv-event-delivery-memory evaluate|call [MINUTES, default 5]
  * Run it inside the test session: tests/env/with-test-env.sh build/zorv-event-delivery-memory call */
 #include <ctype.h>
@@ -78,15 +78,14 @@ static long find_web_process(void) {
   return found;
 }
 
-static long private_kib(long pid) {
+static long anonymous_kib(long pid) {
   char path[64], line[256];
   snprintf(path, sizeof path, "/proc/%ld/smaps_rollup", pid);
   FILE* file = fopen(path, "r");
   if (!file) return -1;
   long sum = 0, value;
   while (fgets(line, sizeof line, file))
-    if ((sscanf(line, "Private_Clean: %ld", &value) == 1) || (sscanf(line, "Private_Dirty: %ld", &value) == 1))
-      sum += value;
+    if (sscanf(line, "Anonymous: %ld", &value) == 1) sum += value;
   fclose(file);
   return sum;
 }
@@ -117,8 +116,8 @@ static gboolean report(gpointer unused) {
   (void)unused;
   const double elapsed = (g_get_monotonic_time() - started_us) / 60e6;
   const long web = find_web_process();
-  printf("%s %5.1f min  %8lu batches  web private %6.1f MiB\n", use_call ? "call" : "evaluate", elapsed, batches,
-         web > 0 ? private_kib(web) / 1024.0 : -1.0);
+  printf("%s %5.1f min  %8lu batches  web anonymous %6.1f MiB\n", use_call ? "call" : "evaluate", elapsed, batches,
+         web > 0 ? anonymous_kib(web) / 1024.0 : -1.0);
   fflush(stdout);
   if (elapsed >= minutes - 1e-3) gtk_main_quit();
   return G_SOURCE_CONTINUE;

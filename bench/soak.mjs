@@ -3,15 +3,17 @@
 //   tests/env/with-test-env.sh node bench/soak.mjs [minutes, default 30] [silence]
 // With "silence" nothing is said: the program only listens, so what grows comes from capture and
 // the level events alone.
-// Every minute it prints the web content process's private memory (pages no other process
-// shares), the main process's, and the page's DOM node count; at the end, the delay between an
+// Every minute it prints the web content process's anonymous memory (what it allocated for itself)
+// and its private memory (pages no other process maps, which include library pages and so move
+// when other WebKit programs start or end), the main process's private memory, and the page's DOM
+// node count; the growth is fitted to the anonymous memory; at the end, the delay between an
 // answer being revealed (its first text visible to the page, the metrics line's t5) and that text
 // painted (a MutationObserver in the page sees the answer's numbered first line, then the next
 // animation frame), for the first and the last 10 turns, and what remains 30 s after listening
 // stopped.
 import { interviewSettings, openListeningApp, play, metricsLines, stopListening } from "../tests/fullstack/listening_app.mjs";
 import { LATENCY, listen, questionProvider, spokenQuestion } from "./lib/live.mjs";
-import { privateKiB, webProcesses } from "./lib/proc.mjs";
+import { anonymousKiB, privateKiB, webProcesses } from "./lib/proc.mjs";
 import { figure, median, printFigures, sleep } from "./lib/results.mjs";
 
 const minutes = Number(process.argv[2] ?? 30);
@@ -47,14 +49,15 @@ try {
   // A page too busy to answer WebDriver in time leaves its node count out, not the whole run.
   const domNodes = () => app.run(() => document.getElementsByTagName("*").length).catch(() => NaN);
   // A web process that crashed (or was replaced) has no memory to report: its zero is no figure.
-  const webPrivateMiB = (when) => {
+  const webMiB = (measure, when) => {
     if (!webProcesses(app.pid).includes(web)) throw new Error(`the web process ${web} ended before ${when}`);
-    return Math.round(privateKiB(web) / 1024);
+    return Math.round(measure(web) / 1024);
   };
   const sample = async (minute) => {
     const s = {
       minute,
-      webPrivateMiB: webPrivateMiB(`minute ${minute}`),
+      webAnonMiB: webMiB(anonymousKiB, `minute ${minute}`),
+      webPrivateMiB: webMiB(privateKiB, `minute ${minute}`),
       mainPrivateMiB: Math.round(privateKiB(app.pid) / 1024),
       domNodes: await domNodes(),
       answered: metricsLines(app).filter((l) => l.record.outcome === "answered").length,
@@ -76,7 +79,7 @@ try {
   await sample(minutes);
   await stopListening(app);
   await sleep(30000);
-  const stopped = { webPrivateMiB: webPrivateMiB("the end"), domNodes: await domNodes() };
+  const stopped = { webAnonMiB: webMiB(anonymousKiB, "the end"), webPrivateMiB: webMiB(privateKiB, "the end"), domNodes: await domNodes() };
 
   // A turn's answer is the first one painted after its reveal: questions come 15 s apart and
   // speculative answers that were never revealed are never shown.
@@ -96,14 +99,18 @@ try {
   const end = samples.at(-1);
   const tail = samples.filter((s) => s.minute >= from.minute);
   const mean = (f) => tail.reduce((sum, s) => sum + f(s), 0) / tail.length;
-  const [mx, my] = [mean((s) => s.minute), mean((s) => s.webPrivateMiB)];
-  const slopePerMinute =
-    mean((s) => (s.minute - mx) * (s.webPrivateMiB - my)) / mean((s) => (s.minute - mx) ** 2);
+  const mx = mean((s) => s.minute);
+  const slopePerHour = (key) => {
+    const my = mean((s) => s[key]);
+    return tail.length > 1 ? (60 * mean((s) => (s.minute - mx) * (s[key] - my))) / mean((s) => (s.minute - mx) ** 2) : NaN;
+  };
   console.log(`questions played ${silence ? 0 : played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
   const name = silence ? "soak in silence" : "soak";
   const memory = [
+    figure(`${name}: web process anonymous memory at the end`, "MiB", [end.webAnonMiB]),
+    figure(`${name}: web anonymous growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webAnonMiB")], { goal: "<= 20" }),
     figure(`${name}: web process private memory at the end`, "MiB", [end.webPrivateMiB]),
-    figure(`${name}: web private growth after minute ${from.minute}`, "MiB/h", [tail.length > 1 ? slopePerMinute * 60 : NaN], { goal: "<= 20" }),
+    figure(`${name}: web private growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webPrivateMiB")]),
   ];
   const turnFigures = silence
     ? []
@@ -112,7 +119,7 @@ try {
         figure("soak: reveal -> on screen, first 10 turns", "ms", first),
         figure("soak: reveal -> on screen, last 10 turns", "ms", last, { goal: `<= 1.2x first 10 (${Math.round(1.2 * median(first))})` }),
       ];
-  printFigures([...memory, ...turnFigures, figure(`${name}: web private memory 30 s after stop`, "MiB", [stopped.webPrivateMiB])]);
+  printFigures([...memory, ...turnFigures, figure(`${name}: web anonymous memory 30 s after stop`, "MiB", [stopped.webAnonMiB])]);
 } finally {
   await app?.close();
   await server.close();

@@ -5,12 +5,12 @@
 // Environment: ZORV_TURN_MS (default 4000) between turns; ZORV_STYLE a style sheet added once
 // listening runs (e.g. a part hidden with display: none), to tell the memory of drawing a part
 // from that of keeping it.
-// Every 5 turns it prints the web process's private memory and the DOM node count; at the end the
+// Every 5 turns it prints the web process's anonymous memory and the DOM node count; at the end the
 // growth per turn after turn 10 (least-squares slope) and the memory 20 s after stopping.
 import { interviewSettings, openListeningApp, stopListening } from "../tests/fullstack/listening_app.mjs";
 import { silentWavB64 } from "../ui/tests/fakes/audio.mjs";
 import { QUICK_LATENCY, listen, questionProvider } from "./lib/live.mjs";
-import { privateKiB, webProcesses } from "./lib/proc.mjs";
+import { anonymousKiB, webProcesses } from "./lib/proc.mjs";
 import { sleep } from "./lib/results.mjs";
 
 const turns = Number(process.argv[2] ?? 40);
@@ -35,7 +35,7 @@ try {
     }, process.env.ZORV_STYLE);
   }
   const [web] = webProcesses(app.pid);
-  const webMiB = () => Math.round(privateKiB(web) / 1024);
+  const webMiB = () => Math.round(anonymousKiB(web) / 1024);
   const wavB64 = silentWavB64(SPEECH_MS);
   const samples = [];
   for (let turn = 1; turn <= turns; turn++) {
@@ -57,7 +57,7 @@ try {
     );
     await sleep(turnMs);
     if (turn % 5 === 0) {
-      const sample = { turn, webPrivateMiB: webMiB(), domNodes: await app.run(() => document.getElementsByTagName("*").length) };
+      const sample = { turn, webAnonMiB: webMiB(), domNodes: await app.run(() => document.getElementsByTagName("*").length) };
       samples.push(sample);
       console.log(JSON.stringify(sample));
     }
@@ -66,8 +66,8 @@ try {
   await sleep(20000);
   const tail = samples.filter((s) => s.turn >= 10);
   const mean = (f) => tail.reduce((sum, s) => sum + f(s), 0) / tail.length;
-  const [mx, my] = [mean((s) => s.turn), mean((s) => s.webPrivateMiB)];
-  const perTurn = mean((s) => (s.turn - mx) * (s.webPrivateMiB - my)) / mean((s) => (s.turn - mx) ** 2);
+  const [mx, my] = [mean((s) => s.turn), mean((s) => s.webAnonMiB)];
+  const perTurn = mean((s) => (s.turn - mx) * (s.webAnonMiB - my)) / mean((s) => (s.turn - mx) ** 2);
   const answers = server.requestsTo("/openai/v1/chat/completions").length;
   console.log(
     JSON.stringify({ layout, style: process.env.ZORV_STYLE ?? null, turns, chatRequests: answers, growthMiBPerTurnAfter10: Number(perTurn.toFixed(2)), afterStopMiB: webMiB() }),

@@ -41,8 +41,17 @@ function rollup(pid, keys) {
 
 /** Proportional set size in KiB: shared pages divided among the processes that map them. */
 export const pssKiB = (pid) => rollup(pid, ["Pss"]);
-/** Pages only this process maps, in KiB. */
+/**
+ * Pages only this process maps, in KiB. This counts the pages of a library that no other process
+ * happens to map at the moment: a web process's figure falls by ~60 MiB while another WebKit
+ * program runs and rises again when it ends.
+ */
 export const privateKiB = (pid) => rollup(pid, ["Private_Clean", "Private_Dirty"]);
+/**
+ * Anonymous memory in KiB: what the process has allocated for itself (heaps, stacks, caches), not
+ * file pages. What a long session keeps shows here, whatever else runs on the machine.
+ */
+export const anonymousKiB = (pid) => rollup(pid, ["Anonymous"]);
 
 const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"]).toString());
 
