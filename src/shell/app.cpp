@@ -330,9 +330,14 @@ std::string App::Impl::start_url() const { return std::string(kPageOrigin) + "/"
 
 void App::Impl::deliver_batch(const std::string& batch_json) {
   if (!view) return;
-  const std::string script = "window.__ZORV__&&window.__ZORV__._deliver(" + batch_json + ");";
-  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+  // One constant function with the batch as its argument: a new script per batch would make the
+  // engine compile and keep each one, payload included (a segment's audio is ~100 KB of text).
+  static constexpr char kDeliver[] = "window.__ZORV__&&window.__ZORV__._deliver(JSON.parse(batch));";
+  GVariantDict arguments;
+  g_variant_dict_init(&arguments, nullptr);
+  g_variant_dict_insert_value(&arguments, "batch", g_variant_new_string(batch_json.c_str()));
+  webkit_web_view_call_async_javascript_function(view, kDeliver, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr);
 }
 
 void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {
