@@ -262,7 +262,7 @@ TEST(Segmenter, IdleFramesWaitForAGroupOfThreeAndSpeechFramesDoNot) {
 // device frames more, it must have evaluated (else the wait was for nothing). Through idle, a start,
 // speech and its close, at common device rates.
 TEST(Segmenter, SamplesBeforeOutputIsWhatTheNextEvaluationNeeds) {
-  const auto script = concat({repeat(0.0f, 7), repeat(0.9f, 20), repeat(0.0f, 12), repeat(0.0f, 8)});
+  const auto script = concat({repeat(0.0f, 7), repeat(0.9f, 20), repeat(0.0f, 20)});
   for (const auto& [rate, channels] :
        {std::pair<std::uint32_t, std::size_t>{48000, 2}, {44100, 2}, {16000, 1}, {8000, 1}}) {
     std::size_t frames_seen = 0;
