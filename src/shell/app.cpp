@@ -20,6 +20,7 @@
 #include "shell/navigation_policy.h"
 #include "shell/page_recovery.h"
 #include "shell/script_dialogs.h"
+#include "shell/web_view_memory.h"
 #include "shell/web_view_rendering.h"
 #include "shell/window_resize_border.h"
 
@@ -263,6 +264,7 @@ void App::Impl::build_web_view() {
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZORV_DEVTOOLS") != nullptr);
+  collect_garbage_on_engine_timers(settings);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, g_getenv("ZORV_CONSOLE") != nullptr);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);

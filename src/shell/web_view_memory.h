@@ -1,0 +1,17 @@
+#pragma once
+// Memory settings of the web view.
+
+#include <webkit2/webkit2.h>
+
+namespace zorv::shell {
+
+// WebKit collects the page's JavaScript heap in the idle time after rendering updates. For a
+// single page that redraws often (the level meters) this can settle into young-generation
+// collections only, about one a second, for a whole session: whatever is alive at one of those
+// moments moves to the old generation, which only a full collection frees, and none comes. Such
+// a session's heap grows by ~1 MiB per answered question and is never returned. Without the
+// idle-time collector JavaScriptCore's own timers collect, full collections included.
+// Call before the page loads.
+void collect_garbage_on_engine_timers(WebKitSettings* settings);
+
+}  // namespace zorv::shell
