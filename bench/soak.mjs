@@ -14,7 +14,7 @@
 import { interviewSettings, openListeningApp, play, metricsLines, stopListening } from "../tests/fullstack/listening_app.mjs";
 import { LATENCY, listen, questionProvider, spokenQuestion } from "./lib/live.mjs";
 import { anonymousKiB, privateKiB, webProcesses } from "./lib/proc.mjs";
-import { figure, median, printFigures, sleep } from "./lib/results.mjs";
+import { figure, leastSquaresSlope, median, printFigures, sleep } from "./lib/results.mjs";
 
 const minutes = Number(process.argv[2] ?? 30);
 const silence = process.argv[3] === "silence";
@@ -98,12 +98,7 @@ try {
   const from = samples.find((s) => s.minute >= Math.min(10, minutes / 3)) ?? samples[0];
   const end = samples.at(-1);
   const tail = samples.filter((s) => s.minute >= from.minute);
-  const mean = (f) => tail.reduce((sum, s) => sum + f(s), 0) / tail.length;
-  const mx = mean((s) => s.minute);
-  const slopePerHour = (key) => {
-    const my = mean((s) => s[key]);
-    return tail.length > 1 ? (60 * mean((s) => (s.minute - mx) * (s[key] - my))) / mean((s) => (s.minute - mx) ** 2) : NaN;
-  };
+  const slopePerHour = (key) => 60 * leastSquaresSlope(tail.map((s) => [s.minute, s[key]]));
   console.log(`questions played ${silence ? 0 : played}, answered ${end.answered}; 30 s after stop: ${JSON.stringify(stopped)}`);
   const name = silence ? "soak in silence" : "soak";
   const memory = [

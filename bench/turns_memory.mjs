@@ -11,7 +11,7 @@ import { interviewSettings, openListeningApp, stopListening } from "../tests/ful
 import { silentWavB64 } from "../ui/tests/fakes/audio.mjs";
 import { QUICK_LATENCY, listen, questionProvider } from "./lib/live.mjs";
 import { anonymousKiB, webProcesses } from "./lib/proc.mjs";
-import { sleep } from "./lib/results.mjs";
+import { leastSquaresSlope, sleep } from "./lib/results.mjs";
 
 const turns = Number(process.argv[2] ?? 40);
 const layout = process.argv[3] ?? "split";
@@ -65,9 +65,7 @@ try {
   await stopListening(app);
   await sleep(20000);
   const tail = samples.filter((s) => s.turn >= 10);
-  const mean = (f) => tail.reduce((sum, s) => sum + f(s), 0) / tail.length;
-  const [mx, my] = [mean((s) => s.turn), mean((s) => s.webAnonMiB)];
-  const perTurn = mean((s) => (s.turn - mx) * (s.webAnonMiB - my)) / mean((s) => (s.turn - mx) ** 2);
+  const perTurn = leastSquaresSlope(tail.map((s) => [s.turn, s.webAnonMiB]));
   const answers = server.requestsTo("/openai/v1/chat/completions").length;
   console.log(
     JSON.stringify({ layout, style: process.env.ZORV_STYLE ?? null, turns, chatRequests: answers, growthMiBPerTurnAfter10: Number(perTurn.toFixed(2)), afterStopMiB: webMiB() }),

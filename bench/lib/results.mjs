@@ -11,6 +11,14 @@ export function median(values) {
   return xs.length % 2 ? xs[mid] : (xs[mid - 1] + xs[mid]) / 2;
 }
 
+/** Slope of the least-squares line through the points [x, y]; NaN for fewer than two. */
+export function leastSquaresSlope(points) {
+  if (points.length < 2) return NaN;
+  const mean = (f) => points.reduce((sum, p) => sum + f(p), 0) / points.length;
+  const [mx, my] = [mean(([x]) => x), mean(([, y]) => y)];
+  return mean(([x, y]) => (x - mx) * (y - my)) / mean(([x]) => (x - mx) ** 2);
+}
+
 const spread = (values) => {
   const xs = values.filter((v) => Number.isFinite(v));
   return xs.length ? [Math.min(...xs), Math.max(...xs)] : [NaN, NaN];
