@@ -99,6 +99,28 @@ describe("split view", () => {
     expect(inputs.onFocusQuestion).toHaveBeenCalledWith("question 1?", 1);
   });
 
+  it("draws only the records near the view of a long session, and a new record brings the end back", () => {
+    const records = (n: number) => Array.from({ length: n }, (_, i) => record(i + 1));
+    const inputs = workspaceInputs({ isListening: true, layout: "split", questions: records(50) });
+    show(inputs);
+    const drawn = () => view!.all('[data-testid="turn-record"]').map((el) => Number(el.dataset.turnId));
+    const atEnd = drawn();
+    expect(atEnd.length).toBeLessThan(50);
+    expect(atEnd.at(-1)).toBe(50);
+    expect(parseFloat($("column-before")!.style.height)).toBeGreaterThan(1000);
+
+    const scroller = $("live-main")!;
+    Object.defineProperty(scroller, "scrollHeight", { get: () => 3500, configurable: true });
+    Object.defineProperty(scroller, "clientHeight", { get: () => 500, configurable: true });
+    scroller.scrollTop = 0;
+    act(() => scroller.dispatchEvent(new Event("scroll")));
+    expect(drawn()[0]).toBe(1);
+    expect(drawn()).not.toContain(50);
+
+    show({ ...inputs, questions: records(51) });
+    expect(drawn().at(-1)).toBe(51);
+  });
+
   it("shows a reopened session's pairs as cards that focus their answer by keyboard", () => {
     const inputs = workspaceInputs({ layout: "split", pairs: [pair(1), pair(2)] });
     show(inputs);

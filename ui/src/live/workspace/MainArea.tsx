@@ -10,6 +10,11 @@ import type { LiveWorkspaceInputs } from "./inputs";
 import { PairCard } from "./PairCard";
 import { SessionSummary } from "./SessionSummary";
 import { TurnRecordCard } from "./TurnRecordCard";
+import { WindowedColumn } from "./WindowedColumn";
+
+/** Heights of a record card and a pair card not drawn yet (one line of question, the meta line). */
+const ESTIMATED_RECORD_PX = 64;
+const ESTIMATED_PAIR_PX = 72;
 
 export interface MainAreaProps {
   inputs: LiveWorkspaceInputs;
@@ -20,12 +25,6 @@ export interface MainAreaProps {
 
 export function MainArea({ inputs, view, onBackToAnswers, onHideSummary }: MainAreaProps) {
   const scroller = useRef<HTMLDivElement>(null);
-  const recordCount = inputs.questions.length;
-  const showsRecords = view.main === "records";
-  useEffect(() => {
-    const el = scroller.current;
-    if (showsRecords && el) el.scrollTop = el.scrollHeight;
-  }, [showsRecords, recordCount]);
   // Another answer starts at its top.
   const currentId = view.currentIndex >= 0 ? inputs.pairs[view.currentIndex]?.id : undefined;
   useEffect(() => {
@@ -88,18 +87,23 @@ export function MainArea({ inputs, view, onBackToAnswers, onHideSummary }: MainA
         />
       )}
       {view.main === "records" && (
-        <div className="flex flex-col gap-1.5">
-          {inputs.questions.map((record) => (
-            <TurnRecordCard key={record.turnId} record={record} onAsk={inputs.onAsk} onFocus={inputs.onFocusQuestion} />
-          ))}
-        </div>
+        <WindowedColumn
+          items={inputs.questions}
+          keyOf={(record) => String(record.turnId)}
+          render={(record) => <TurnRecordCard record={record} onAsk={inputs.onAsk} onFocus={inputs.onFocusQuestion} />}
+          scroller={scroller}
+          estimate={ESTIMATED_RECORD_PX}
+          followEnd
+        />
       )}
       {view.main === "pairs" && (
-        <div className="flex flex-col gap-1.5">
-          {inputs.pairs.map((pair) => (
-            <PairCard key={pair.id} pair={pair} onFocus={inputs.onFocusQuestion} />
-          ))}
-        </div>
+        <WindowedColumn
+          items={inputs.pairs}
+          keyOf={(pair) => pair.id}
+          render={(pair) => <PairCard pair={pair} onFocus={inputs.onFocusQuestion} />}
+          scroller={scroller}
+          estimate={ESTIMATED_PAIR_PX}
+        />
       )}
       {view.main === "answer" && current && (
         <AnswerCard pair={current} streaming={view.atLatest && inputs.streaming} fontScale={inputs.fontScale} />
