@@ -7,10 +7,12 @@ namespace zorv::shell {
 
 // WebKit collects the page's JavaScript heap in the idle time after rendering updates. For a
 // single page that redraws often (the level meters) this can settle into young-generation
-// collections only, about one a second, for a whole session: whatever is alive at one of those
-// moments moves to the old generation, which only a full collection frees, and none comes. Such
-// a session's heap grows by ~1 MiB per answered question and is never returned. Without the
-// idle-time collector JavaScriptCore's own timers collect, full collections included.
+// collections only, about one a second: whatever is alive at one of those moments moves to the
+// old generation, which only a full collection frees, and none comes for many minutes. Such a
+// session's heap grows by ~1 MiB per answered question meanwhile. Without the idle-time collector
+// JavaScriptCore's own timers collect, full collections included; a session still goes the
+// leaking way now and then (about 1 in 12 here) when the engine's full-collection timer stops
+// firing, which no setting of the engine short of dropping generations prevents.
 // Call before the page loads.
 void collect_garbage_on_engine_timers(WebKitSettings* settings);
 
