@@ -106,6 +106,7 @@ try {
     figure(`${name}: web anonymous growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webAnonMiB")], { goal: "<= 20" }),
     figure(`${name}: web process private memory at the end`, "MiB", [end.webPrivateMiB]),
     figure(`${name}: web private growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webPrivateMiB")]),
+    figure(`${name}: main process private growth after minute ${from.minute}`, "MiB/h", [slopePerHour("mainPrivateMiB")]),
   ];
   const turnFigures = silence
     ? []

@@ -335,11 +335,15 @@ void App::Impl::deliver_batch(const std::string& batch_json) {
   // One constant function with the batch as its argument: a new script per batch would make the
   // engine compile and keep each one, payload included (a segment's audio is ~100 KB of text).
   static constexpr char kDeliver[] = "window.__ZORV__&&window.__ZORV__._deliver(JSON.parse(batch));";
-  GVariantDict arguments;
-  g_variant_dict_init(&arguments, nullptr);
-  g_variant_dict_insert_value(&arguments, "batch", g_variant_new_string(batch_json.c_str()));
-  webkit_web_view_call_async_javascript_function(view, kDeliver, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
-                                                 nullptr, nullptr, nullptr);
+  GVariantDict dict;
+  g_variant_dict_init(&dict, nullptr);
+  g_variant_dict_insert_value(&dict, "batch", g_variant_new_string(batch_json.c_str()));
+  // The view does not take the arguments' floating reference: sunk and released here, or every
+  // batch (a segment's audio among them) would stay in the program's memory for good.
+  GVariant* arguments = g_variant_ref_sink(g_variant_dict_end(&dict));
+  webkit_web_view_call_async_javascript_function(view, kDeliver, -1, arguments, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr);
+  g_variant_unref(arguments);
 }
 
 void App::Impl::handle_message(const std::string& text, ReplyPtr reply) {

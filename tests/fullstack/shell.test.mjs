@@ -7,6 +7,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { startApp, newProfile } from "./harness.mjs";
 import { startCountingServer } from "../../ui/tests/fakes/countingServer.mjs";
+import { anonymousKiB } from "../../bench/lib/proc.mjs";
 
 const apps = [];
 async function open(options) {
@@ -102,6 +103,26 @@ test("event payloads reach the page unchanged, whatever text they hold", async (
   }, payloads);
   assert.deepEqual(received, payloads);
   await app.close();
+});
+
+test("events handed to the page leave no memory behind in the program", async () => {
+  const app = await open();
+  const burst = (count) =>
+    app.run(async (count) => {
+      const text = "x".repeat(200000); // a segment's audio as text is about half that
+      let got = 0;
+      const unlisten = await window.__ZORV__.listen("test:big", () => got++);
+      for (let i = 0; i < count; i++) await window.__ZORV__.invoke("plugin:event|emit", { event: "test:big", payload: { text } });
+      while (got < count) await new Promise((r) => setTimeout(r, 50));
+      unlisten();
+      return got;
+    }, count);
+  await burst(50); // the allocator's and the engine's first growth
+  const before = anonymousKiB(app.pid);
+  assert.equal(await burst(300), 300);
+  // A copy kept per event would be 60 MiB or more.
+  const grownMiB = (anonymousKiB(app.pid) - before) / 1024;
+  assert.ok(grownMiB < 15, `the program grew by ${grownMiB.toFixed(1)} MiB over 300 events`);
 });
 
 test("local storage and the window geometry survive a restart", async () => {
