@@ -101,8 +101,10 @@ static gboolean deliver_batch(gpointer unused) {
     GVariantDict arguments;
     g_variant_dict_init(&arguments, NULL);
     g_variant_dict_insert(&arguments, "batch", "s", batch);
-    webkit_web_view_call_async_javascript_function(view, kConstantBody, -1, g_variant_dict_end(&arguments), NULL, NULL,
-                                                   NULL, NULL, NULL);
+    /* As the program does: the view does not take the floating reference. */
+    GVariant* args = g_variant_ref_sink(g_variant_dict_end(&arguments));
+    webkit_web_view_call_async_javascript_function(view, kConstantBody, -1, args, NULL, NULL, NULL, NULL, NULL);
+    g_variant_unref(args);
   } else {
     gchar* script = g_strdup_printf("window.__ZORV__&&window.__ZORV__._deliver(%s);", batch);
     webkit_web_view_evaluate_javascript(view, script, -1, NULL, NULL, NULL, NULL, NULL);

@@ -59,6 +59,7 @@ try {
       webAnonMiB: webMiB(anonymousKiB, `minute ${minute}`),
       webPrivateMiB: webMiB(privateKiB, `minute ${minute}`),
       mainPrivateMiB: Math.round(privateKiB(app.pid) / 1024),
+      mainAnonMiB: Math.round(anonymousKiB(app.pid) / 1024),
       domNodes: await domNodes(),
       answered: metricsLines(app).filter((l) => l.record.outcome === "answered").length,
     };
@@ -106,7 +107,7 @@ try {
     figure(`${name}: web anonymous growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webAnonMiB")], { goal: "<= 20" }),
     figure(`${name}: web process private memory at the end`, "MiB", [end.webPrivateMiB]),
     figure(`${name}: web private growth after minute ${from.minute}`, "MiB/h", [slopePerHour("webPrivateMiB")]),
-    figure(`${name}: main process private growth after minute ${from.minute}`, "MiB/h", [slopePerHour("mainPrivateMiB")]),
+    figure(`${name}: main process anonymous growth after minute ${from.minute}`, "MiB/h", [slopePerHour("mainAnonMiB")]),
   ];
   const turnFigures = silence
     ? []
