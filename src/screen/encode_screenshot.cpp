@@ -13,10 +13,18 @@
 #include <stb_image_resize.h>
 
 #include "shell/base64.h"
+#include "shell/lazy_library.h"
 
 namespace zorv::screen {
 
 namespace {
+
+// Opened on the first screenshot, not at start-up.
+LazyLibrary& jpeg_library() {
+  static LazyLibrary library("libturbojpeg.so.0");
+  return library;
+}
+#define TJ(name) ZORV_LAZY(jpeg_library, name)
 
 constexpr uint32_t kMaxSide = 1600;
 constexpr int kJpegQuality = 80;
@@ -35,7 +43,7 @@ std::vector<uint8_t> drop_alpha(const RgbaImage& image) {
 }
 
 struct TjHandleCloser {
-  void operator()(void* handle) const { tjDestroy(handle); }
+  void operator()(void* handle) const { TJ(tjDestroy)(handle); }
 };
 
 }  // namespace
@@ -69,19 +77,20 @@ Result<EncodedPicture> encode_screenshot(const RgbaImage& image) {
     rgb = std::move(resized);
   }
 
-  std::unique_ptr<void, TjHandleCloser> compressor(tjInitCompress());
-  if (!compressor) return fail(kEncodeFailed + tjGetErrorStr2(nullptr));
+  if (auto opened = jpeg_library().open(); !opened) return fail(kEncodeFailed + opened.error());
+  std::unique_ptr<void, TjHandleCloser> compressor(TJ(tjInitCompress)());
+  if (!compressor) return fail(kEncodeFailed + TJ(tjGetErrorStr2)(nullptr));
   unsigned char* jpeg = nullptr;
   unsigned long jpeg_size = 0;
-  if (tjCompress2(compressor.get(), rgb.data(), int(out.width), int(out.width * 3), int(out.height), TJPF_RGB, &jpeg,
-                  &jpeg_size, TJSAMP_420, kJpegQuality, 0) != 0) {
-    std::string why = tjGetErrorStr2(compressor.get());
-    tjFree(jpeg);
+  if (TJ(tjCompress2)(compressor.get(), rgb.data(), int(out.width), int(out.width * 3), int(out.height), TJPF_RGB,
+                      &jpeg, &jpeg_size, TJSAMP_420, kJpegQuality, 0) != 0) {
+    std::string why = TJ(tjGetErrorStr2)(compressor.get());
+    TJ(tjFree)(jpeg);
     return fail(kEncodeFailed + why);
   }
   EncodedPicture picture{"data:image/jpeg;base64," + base64_encode({jpeg, static_cast<size_t>(jpeg_size)}), out.width,
                          out.height};
-  tjFree(jpeg);
+  TJ(tjFree)(jpeg);
   return (std::move(picture));
 }
 

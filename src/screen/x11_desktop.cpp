@@ -14,10 +14,18 @@
 
 #include "screen/x11_image.h"
 #include "screen/x11_properties.h"
+#include "shell/lazy_library.h"
 
 namespace zorv::screen {
 
 namespace {
+
+// Opened when the desktop is first looked at, not at start-up.
+LazyLibrary& xres_library() {
+  static LazyLibrary library("libXRes.so.1");
+  return library;
+}
+#define XRES(name) ZORV_LAZY(xres_library, name)
 
 // Windows vanish while we look at them, so requests on our connections fail now and then;
 // those failures are read from the requests' results. Xlib's error handler is process-wide
@@ -99,8 +107,8 @@ X11Desktop::X11Desktop(Display* display)
   if (XRRQueryExtension(display_, &event_base, &error_base) && XRRQueryVersion(display_, &major, &minor)) {
     has_monitors_ = major > 1 || (major == 1 && minor >= 5);
   }
-  if (XResQueryExtension(display_, &event_base, &error_base)) {
-    has_client_ids_ = XResQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 2));
+  if (xres_library().open() && XRES(XResQueryExtension)(display_, &event_base, &error_base)) {
+    has_client_ids_ = XRES(XResQueryVersion)(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 2));
   }
 }
 
@@ -136,12 +144,12 @@ Result<uint32_t> X11Desktop::owner_process(WindowHandle window) {
   XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
   long count = 0;
   XResClientIdValue* ids = nullptr;
-  if (XResQueryClientIds(display_, 1, &spec, &count, &ids) != Success) {
+  if (XRES(XResQueryClientIds)(display_, 1, &spec, &count, &ids) != Success) {
     return fail("the X server does not know the window's client");
   }
   pid_t found = -1;
-  for (long i = 0; i < count && found < 0; ++i) found = XResGetClientPid(&ids[i]);
-  XResClientIdsDestroy(count, ids);
+  for (long i = 0; i < count && found < 0; ++i) found = XRES(XResGetClientPid)(&ids[i]);
+  XRES(XResClientIdsDestroy)(count, ids);
   if (found < 0) return fail("the window's client is not a local process");
   return uint32_t(static_cast<uint32_t>(found));
 }

@@ -118,17 +118,22 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
   const auto key = impl->config.assets.resolve(path ? path : "/");
-  const auto asset = key ? impl->config.assets.load(*key) : std::nullopt;
+  auto asset = key ? impl->prefetched.take(*key) : std::nullopt;
+  if (key && !asset) asset = impl->config.assets.load(*key);
   if (!asset) {
     GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found: %s", path ? path : "");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
-  GBytes* bytes = g_bytes_new(asset->first.data(), asset->first.size());
+  // The stream owns the unpacked bytes: no copy of the page's script.
+  auto* body = new std::string(std::move(asset->first));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(asset->first.size()));
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   webkit_uri_scheme_response_set_content_type(response, asset->second.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Security-Policy", impl->csp.c_str());

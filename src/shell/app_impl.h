@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/app.h"
+#include "shell/asset_prefetch.h"
 #include "shell/global_shortcuts.h"
 #include "shell/store_registry.h"
 #include "shell/window_state.h"
@@ -30,6 +31,7 @@ struct App::Impl {
 
   App& app;
   AppConfig config;
+  AssetPrefetch prefetched{config.assets};  // after config, whose assets it unpacks
   AppOptions options;
   std::string csp;
   std::thread::id main_thread;

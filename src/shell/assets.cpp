@@ -6,6 +6,12 @@ namespace zorv::shell {
 
 void AssetTable::add(std::string key, Asset asset) { assets_[std::move(key)] = std::move(asset); }
 
+std::vector<std::string> AssetTable::keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, asset] : assets_) keys.push_back(key);
+  return keys;
+}
+
 std::optional<std::string> AssetTable::resolve(std::string path) const {
   if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
   // Strip a query or fragment the page may append.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv::shell {
 
@@ -24,6 +25,7 @@ class AssetTable {
   std::optional<std::pair<std::string, std::string>> load(const std::string& key) const;
 
   size_t size() const { return assets_.size(); }
+  std::vector<std::string> keys() const;
 
  private:
   std::map<std::string, Asset> assets_;

@@ -18,12 +18,15 @@ class DesktopTray : public TrayIcon {
               std::function<void(const std::string&)> on_menu, std::function<void(const TrayEvent&)> on_event)
       : xembed_(tooltip, icon_path, on_menu, on_event) {
     GError* error = nullptr;
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)) {
+    // Without the item's menu library, the XEmbed icon alone.
+    GDBusConnection* bus =
+        StatusNotifierItem::can_load() ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error) : nullptr;
+    if (bus) {
       StatusNotifierItem::Handlers handlers{on_menu, on_event,
                                             [this](StatusNotifierItem::Presence) { offer_xembed(); }};
       sni_ = std::make_unique<StatusNotifierItem>(bus, "com.zorv.ai.tray." + id, tooltip, icon_path, handlers);
       g_object_unref(bus);
-    } else {
+    } else if (error) {
       g_error_free(error);
     }
     offer_xembed();

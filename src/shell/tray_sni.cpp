@@ -5,12 +5,21 @@
 #include <libdbusmenu-glib/server.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 
+#include "shell/lazy_library.h"
 #include "shell/tray_pixmap.h"
 
 namespace zorv::shell {
 namespace {
+
+// The item's menu library, opened when the tray is set up rather than before the window.
+LazyLibrary& menu_library() {
+  static LazyLibrary library("libdbusmenu-glib.so.4");
+  return library;
+}
+#define DBUSMENU(name) ZORV_LAZY(menu_library, name)
 
 constexpr const char* kItemPath = "/StatusNotifierItem";
 constexpr const char* kMenuPath = "/MenuBar";
@@ -83,6 +92,12 @@ void on_menu_item_activated(DbusmenuMenuitem* item, guint, gpointer handler) {
 
 }  // namespace
 
+bool StatusNotifierItem::can_load() {
+  auto opened = menu_library().open();
+  if (!opened) std::fprintf(stderr, "%s\n", opened.error().c_str());
+  return opened.ok();
+}
+
 StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, const std::string& id, const std::string& tooltip,
                                        const std::string& icon_path, Handlers handlers)
     : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
@@ -96,7 +111,7 @@ StatusNotifierItem::StatusNotifierItem(GDBusConnection* bus, const std::string& 
   static const GDBusInterfaceVTable vtable = {
       &StatusNotifierItem::on_method, &StatusNotifierItem::on_get_property, nullptr, {}};
   object_id_ = g_dbus_connection_register_object(bus_, kItemPath, item_interface(), &vtable, this, nullptr, nullptr);
-  menu_server_ = dbusmenu_server_new(kMenuPath);
+  menu_server_ = DBUSMENU(dbusmenu_server_new)(kMenuPath);
   signal_id_ = g_dbus_connection_signal_subscribe(bus_, nullptr, kWatcherName, nullptr, kWatcherPath, nullptr,
                                                   G_DBUS_SIGNAL_FLAGS_NONE, &StatusNotifierItem::on_watcher_signal,
                                                   this, nullptr);
@@ -118,17 +133,17 @@ StatusNotifierItem::~StatusNotifierItem() {
 }
 
 void StatusNotifierItem::set_menu(const std::vector<TrayMenuItem>& items) {
-  DbusmenuMenuitem* root = dbusmenu_menuitem_new();
+  DbusmenuMenuitem* root = DBUSMENU(dbusmenu_menuitem_new)();
   for (const auto& item : items) {
-    DbusmenuMenuitem* entry = dbusmenu_menuitem_new();
-    dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_LABEL, item.text.c_str());
+    DbusmenuMenuitem* entry = DBUSMENU(dbusmenu_menuitem_new)();
+    DBUSMENU(dbusmenu_menuitem_property_set)(entry, DBUSMENU_MENUITEM_PROP_LABEL, item.text.c_str());
     g_object_set_data_full(G_OBJECT(entry), "zorv-id", g_strdup(item.id.c_str()), g_free);
     g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED, G_CALLBACK(on_menu_item_activated),
                      &handlers_.on_menu);
-    dbusmenu_menuitem_child_append(root, entry);
+    DBUSMENU(dbusmenu_menuitem_child_append)(root, entry);
     g_object_unref(entry);
   }
-  dbusmenu_server_set_root(menu_server_, root);
+  DBUSMENU(dbusmenu_server_set_root)(menu_server_, root);
   g_object_unref(root);
   popup_.set_items(items);
 }

@@ -26,6 +26,9 @@ class StatusNotifierItem {
     std::function<void(Presence)> on_presence;  // each time the presence changes
   };
 
+  // Whether the menu library an item needs can be loaded; says why not on standard error.
+  static bool can_load();
+
   StatusNotifierItem(GDBusConnection* bus, const std::string& id, const std::string& tooltip,
                      const std::string& icon_path, Handlers handlers);
   ~StatusNotifierItem();

@@ -1,6 +1,7 @@
 #include "shell/updater.h"
 
 #include "shell/file_io.h"
+#include "shell/lazy_library.h"
 
 #include <sodium.h>
 
@@ -13,6 +14,13 @@
 
 namespace zorv::shell::updater {
 namespace {
+
+// Opened when an update's signature is first checked, not at start-up.
+LazyLibrary& sodium_library() {
+  static LazyLibrary library("libsodium.so.23");
+  return library;
+}
+#define SODIUM(name) ZORV_LAZY(sodium_library, name)
 
 using nlohmann::json;
 
@@ -73,8 +81,8 @@ int compare_identifier(const std::string& a, const std::string& b) {
 std::optional<std::string> decode_base64(std::string_view text) {
   std::string out(text.size(), '\0');
   size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), " \r\n\t",
-                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+  if (SODIUM(sodium_base642bin)(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                                " \r\n\t", &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
     return std::nullopt;
   out.resize(length);
   return out;
@@ -133,7 +141,8 @@ Result<std::optional<Release>> parse_manifest(const std::string& text, const std
 
 Result<void> verify_signature(const std::string& data, const std::string& signature_b64,
                               const std::string& pubkey_b64) {
-  if (sodium_init() < 0) return fail("the signature library could not start");
+  if (auto opened = sodium_library().open(); !opened) return fail(opened.error());
+  if (SODIUM(sodium_init)() < 0) return fail("the signature library could not start");
   auto key_file = decode_base64(pubkey_b64);
   if (!key_file) return fail("the update public key is not valid base64");
   auto key_lines = lines_of(*key_file);
@@ -160,17 +169,18 @@ Result<void> verify_signature(const std::string& data, const std::string& signat
   std::string message = data;
   if (algorithm == "ED") {
     unsigned char hash[crypto_generichash_BYTES_MAX];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+    SODIUM(crypto_generichash)
+    (hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
     message.assign(reinterpret_cast<const char*>(hash), sizeof hash);
   }
-  if (crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                                  public_key) != 0)
+  if (SODIUM(crypto_sign_verify_detached)(signature, reinterpret_cast<const unsigned char*>(message.data()),
+                                          message.size(), public_key) != 0)
     return fail("the update's signature does not match: the package was not installed");
   // The trusted comment is signed too, together with the signature.
   std::string signed_comment = sig->substr(10) + sig_lines[2].substr(trusted_prefix.size());
-  if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global->data()),
-                                  reinterpret_cast<const unsigned char*>(signed_comment.data()), signed_comment.size(),
-                                  public_key) != 0)
+  if (SODIUM(crypto_sign_verify_detached)(reinterpret_cast<const unsigned char*>(global->data()),
+                                          reinterpret_cast<const unsigned char*>(signed_comment.data()),
+                                          signed_comment.size(), public_key) != 0)
     return fail("the update signature's trusted comment does not match: the package was not installed");
   return {};
 }

@@ -1,8 +1,8 @@
 #include "audio/vad/ort_library.h"
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include "shell/lazy_library.h"
 
 namespace zorv::audio::ort {
 
@@ -12,14 +12,9 @@ using GetApiBase = const OrtApiBase* (*)();
 }  // namespace
 
 Result<const OrtApiBase*> ort_api_base_from(const char* library) {
-  // dlopen searches the run path of the object that calls it: this code is linked into the program,
-  // so the program's own run path applies.
-  void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    return fail(std::string("ONNX Runtime could not be loaded: ") + (why ? why : library));
-  }
-  auto get = reinterpret_cast<GetApiBase>(dlsym(handle, "OrtGetApiBase"));
+  LazyLibrary onnx(library);  // the library stays open: nothing here closes it
+  if (auto opened = onnx.open(); !opened) return fail("ONNX Runtime could not be loaded: " + opened.error());
+  auto get = reinterpret_cast<GetApiBase>(onnx.find("OrtGetApiBase"));
   if (!get) return fail(std::string(library) + " has no OrtGetApiBase");
   const OrtApiBase* base = get();
   if (!base) return fail(std::string(library) + " returned no API");

@@ -6,6 +6,7 @@
 
 #include "shell/acl.h"
 #include "shell/app_config.h"
+#include "shell/asset_prefetch.h"
 #include "shell/assets.h"
 #include "shell/bridge_call.h"
 #include "shell/event_hub.h"
@@ -52,6 +53,34 @@ TEST(AssetLookup, NothingToServeWithoutAnEntryDocument) {
   AssetTable table;
   table.add("/zorv.svg", {"", "image/svg+xml"});
   EXPECT_EQ(table.resolve("/missing"), std::nullopt);
+}
+
+// Brotli streams of 'console.log("page");' and 'body{}'.
+constexpr char kScriptBrotli[] =
+    "\x8f\x09\x80"
+    "console.log(\"page\");"
+    "\x03";
+constexpr char kStyleBrotli[] =
+    "\x8f\x02\x80"
+    "body{}"
+    "\x03";
+
+TEST(AssetLookup, UnpackedAheadOnceThenFromTheTableAgain) {
+  AssetTable table;
+  table.add("/assets/app.js", {{kScriptBrotli, sizeof kScriptBrotli - 1}, "text/javascript"});
+  table.add("/assets/app.css", {{kStyleBrotli, sizeof kStyleBrotli - 1}, "text/css"});
+  table.add("/broken.js", {"not brotli", "text/javascript"});
+  AssetPrefetch prefetch(table);
+  using Served = std::optional<std::pair<std::string, std::string>>;
+  EXPECT_EQ(prefetch.take("/assets/app.js"), Served({"console.log(\"page\");", "text/javascript"}));
+  EXPECT_EQ(prefetch.take("/assets/app.css"), Served({"body{}", "text/css"}));
+  // Taken once: a reload unpacks through the table, which gives the same bytes.
+  EXPECT_EQ(prefetch.take("/assets/app.js"), std::nullopt);
+  EXPECT_EQ(table.load("/assets/app.js"), Served({"console.log(\"page\");", "text/javascript"}));
+  // What cannot be unpacked is not offered; the table's own answer for it stands.
+  EXPECT_EQ(prefetch.take("/broken.js"), std::nullopt);
+  EXPECT_EQ(table.load("/broken.js"), std::nullopt);
+  EXPECT_EQ(prefetch.take("/missing"), std::nullopt);
 }
 
 TEST(AssetLookup, MimeTypesOfThePageFiles) {

@@ -2,13 +2,23 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "shell/lazy_library.h"
+
 namespace zorv::audio {
 
 namespace {
+
+// Opened when capture first needs a device, not at start-up.
+LazyLibrary& libpulse() {
+  static LazyLibrary library("libpulse.so.0");
+  return library;
+}
+#define PA(name) ZORV_LAZY(libpulse, name)
 
 // Small fragments keep batches flowing steadily; the server's default gives bursts of seconds.
 constexpr pa_usec_t kFragmentUsec = 10 * PA_USEC_PER_MSEC;
@@ -44,31 +54,35 @@ struct PulseDeviceLibrary::Connection {
   pa_threaded_mainloop* loop = nullptr;
   pa_context* context = nullptr;
 
-  // Without a running loop (out of resources) there are no devices at all.
+  // Without the library or a running loop (out of resources) there are no devices at all.
   Connection() {
-    loop = pa_threaded_mainloop_new();
+    if (auto opened = libpulse().open(); !opened) {
+      std::fprintf(stderr, "%s\n", opened.error().c_str());
+      return;
+    }
+    loop = PA(pa_threaded_mainloop_new)();
     if (loop == nullptr) return;
-    pa_threaded_mainloop_set_name(loop, "audio-pulse");
-    if (pa_threaded_mainloop_start(loop) < 0) {
-      pa_threaded_mainloop_free(loop);
+    PA(pa_threaded_mainloop_set_name)(loop, "audio-pulse");
+    if (PA(pa_threaded_mainloop_start)(loop) < 0) {
+      PA(pa_threaded_mainloop_free)(loop);
       loop = nullptr;
     }
   }
 
   ~Connection() {
     if (loop == nullptr) return;
-    pa_threaded_mainloop_stop(loop);
+    PA(pa_threaded_mainloop_stop)(loop);
     drop_context();
-    pa_threaded_mainloop_free(loop);
+    PA(pa_threaded_mainloop_free)(loop);
   }
 
-  void signal() { pa_threaded_mainloop_signal(loop, 0); }
+  void signal() { PA(pa_threaded_mainloop_signal)(loop, 0); }
 
   void drop_context() {
     if (context == nullptr) return;
-    pa_context_set_state_callback(context, nullptr, nullptr);
-    pa_context_disconnect(context);
-    pa_context_unref(context);
+    PA(pa_context_set_state_callback)(context, nullptr, nullptr);
+    PA(pa_context_disconnect)(context);
+    PA(pa_context_unref)(context);
     context = nullptr;
   }
 
@@ -77,44 +91,45 @@ struct PulseDeviceLibrary::Connection {
   // A connected context, (re)connecting if needed; nullptr with `error` set when the server is out of reach.
   // The connected context, or why there is none.
   Result<pa_context*> ready_context() {
-    if (context != nullptr && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) drop_context();
+    if (context != nullptr && !PA_CONTEXT_IS_GOOD(PA(pa_context_get_state)(context))) drop_context();
     if (context == nullptr) {
-      context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Zorv AI");
+      context = PA(pa_context_new)(PA(pa_threaded_mainloop_get_api)(loop), "Zorv AI");
       if (context == nullptr) return fail("cannot create a PulseAudio context");
-      pa_context_set_state_callback(context, &Connection::on_context_state, this);
-      if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
-        Failure refused = fail(pa_strerror(pa_context_errno(context)));
+      PA(pa_context_set_state_callback)(context, &Connection::on_context_state, this);
+      if (PA(pa_context_connect)(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+        Failure refused = fail(PA(pa_strerror)(PA(pa_context_errno)(context)));
         drop_context();
         return refused;
       }
     }
     // Another caller may be waiting on the same context and drop it once it fails: keep our own reference.
-    pa_context* waiting = pa_context_ref(context);
+    pa_context* waiting = PA(pa_context_ref)(context);
     Result<pa_context*> result = fail("the PulseAudio context did not connect");
     for (;;) {
-      const pa_context_state_t state = pa_context_get_state(waiting);
+      const pa_context_state_t state = PA(pa_context_get_state)(waiting);
       if (state == PA_CONTEXT_READY) {
         result = waiting;
         break;
       }
       if (!PA_CONTEXT_IS_GOOD(state)) {
-        result = fail(pa_strerror(pa_context_errno(waiting)));
+        result = fail(PA(pa_strerror)(PA(pa_context_errno)(waiting)));
         break;
       }
-      pa_threaded_mainloop_wait(loop);
+      PA(pa_threaded_mainloop_wait)(loop);
     }
-    pa_context_unref(waiting);
+    PA(pa_context_unref)(waiting);
     return result;
   }
 
   // Waits until the operation is done or cancelled (a lost connection cancels it).
   void wait_for(pa_operation* operation) {
     if (operation == nullptr) return;
-    pa_operation_set_state_callback(
+    PA(pa_operation_set_state_callback)
+    (
         operation, [](pa_operation*, void* self) { static_cast<Connection*>(self)->signal(); }, this);
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop);
-    pa_operation_set_state_callback(operation, nullptr, nullptr);
-    pa_operation_unref(operation);
+    while (PA(pa_operation_get_state)(operation) == PA_OPERATION_RUNNING) PA(pa_threaded_mainloop_wait)(loop);
+    PA(pa_operation_set_state_callback)(operation, nullptr, nullptr);
+    PA(pa_operation_unref)(operation);
   }
 };
 
@@ -124,8 +139,8 @@ using Connection = PulseDeviceLibrary::Connection;
 
 class LoopLock {
  public:
-  explicit LoopLock(Connection& connection) : loop_(connection.loop) { pa_threaded_mainloop_lock(loop_); }
-  ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
+  explicit LoopLock(Connection& connection) : loop_(connection.loop) { PA(pa_threaded_mainloop_lock)(loop_); }
+  ~LoopLock() { PA(pa_threaded_mainloop_unlock)(loop_); }
   LoopLock(const LoopLock&) = delete;
   LoopLock& operator=(const LoopLock&) = delete;
 
@@ -152,7 +167,7 @@ std::optional<std::string> default_device_name(Connection& connection, pa_contex
     bool sink;
     std::optional<std::string> name;
   } names{&connection, sink, std::nullopt};
-  connection.wait_for(pa_context_get_server_info(
+  connection.wait_for(PA(pa_context_get_server_info)(
       context,
       [](pa_context*, const pa_server_info* info, void* data) {
         auto* names = static_cast<Names*>(data);
@@ -165,7 +180,7 @@ std::optional<std::string> default_device_name(Connection& connection, pa_contex
 
 std::optional<DeviceSnapshot> lookup_sink(Connection& connection, pa_context* context, const std::string& name) {
   Lookup lookup{&connection, std::nullopt};
-  connection.wait_for(pa_context_get_sink_info_by_name(
+  connection.wait_for(PA(pa_context_get_sink_info_by_name)(
       context, name.c_str(),
       [](pa_context*, const pa_sink_info* info, int, void* data) {
         auto* lookup = static_cast<Lookup*>(data);
@@ -181,7 +196,7 @@ std::optional<DeviceSnapshot> lookup_sink(Connection& connection, pa_context* co
 
 std::optional<DeviceSnapshot> lookup_source(Connection& connection, pa_context* context, const std::string& name) {
   Lookup lookup{&connection, std::nullopt};
-  connection.wait_for(pa_context_get_source_info_by_name(
+  connection.wait_for(PA(pa_context_get_source_info_by_name)(
       context, name.c_str(),
       [](pa_context*, const pa_source_info* info, int, void* data) {
         auto* lookup = static_cast<Lookup*>(data);
@@ -214,40 +229,40 @@ class PulseInputStream final : public AudioInputStream {
   // Creates the stream corked and waits until the server has set it up.
   Result<void> connect_locked(pa_context* context, const std::string& source, const pa_sample_spec& spec,
                               const pa_channel_map& map) {
-    stream_ = pa_stream_new(context, "Zorv AI capture", &spec, &map);
-    if (stream_ == nullptr) return fail(pa_strerror(pa_context_errno(context)));
-    pa_stream_set_state_callback(stream_, &PulseInputStream::on_state, this);
-    pa_stream_set_read_callback(stream_, &PulseInputStream::on_readable, this);
+    stream_ = PA(pa_stream_new)(context, "Zorv AI capture", &spec, &map);
+    if (stream_ == nullptr) return fail(PA(pa_strerror)(PA(pa_context_errno)(context)));
+    PA(pa_stream_set_state_callback)(stream_, &PulseInputStream::on_state, this);
+    PA(pa_stream_set_read_callback)(stream_, &PulseInputStream::on_readable, this);
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = static_cast<std::uint32_t>(-1);
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
+    attr.fragsize = static_cast<std::uint32_t>(PA(pa_usec_to_bytes)(kFragmentUsec, &spec));
     // DONT_MOVE: when the device goes away the stream fails (reported to the page) rather than
     // silently recording another device under the old name.
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED | PA_STREAM_DONT_MOVE);
-    if (pa_stream_connect_record(stream_, source.c_str(), &attr, flags) < 0) {
-      return fail(pa_strerror(pa_context_errno(context)));
+    if (PA(pa_stream_connect_record)(stream_, source.c_str(), &attr, flags) < 0) {
+      return fail(PA(pa_strerror)(PA(pa_context_errno)(context)));
     }
     for (;;) {
-      const pa_stream_state_t state = pa_stream_get_state(stream_);
+      const pa_stream_state_t state = PA(pa_stream_get_state)(stream_);
       if (state == PA_STREAM_READY) return {};
-      if (!PA_STREAM_IS_GOOD(state)) return fail(pa_strerror(pa_context_errno(context)));
-      pa_threaded_mainloop_wait(connection_->loop);
+      if (!PA_STREAM_IS_GOOD(state)) return fail(PA(pa_strerror)(PA(pa_context_errno)(context)));
+      PA(pa_threaded_mainloop_wait)(connection_->loop);
     }
   }
 
   Result<void> start() override {
     LoopLock lock(*connection_);
-    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return fail(describe_error());
+    if (stream_ == nullptr || PA(pa_stream_get_state)(stream_) != PA_STREAM_READY) return fail(describe_error());
     struct Outcome {
       Connection* connection;
       bool ok = false;
     } outcome{connection_.get()};
-    connection_->wait_for(pa_stream_cork(
+    connection_->wait_for(PA(pa_stream_cork)(
         stream_, 0,
         [](pa_stream*, int success, void* data) {
           auto* outcome = static_cast<Outcome*>(data);
@@ -261,22 +276,22 @@ class PulseInputStream final : public AudioInputStream {
 
   void release_locked() {
     if (stream_ == nullptr) return;
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    PA(pa_stream_set_read_callback)(stream_, nullptr, nullptr);
+    PA(pa_stream_set_state_callback)(stream_, nullptr, nullptr);
+    PA(pa_stream_disconnect)(stream_);
+    PA(pa_stream_unref)(stream_);
     stream_ = nullptr;
   }
 
  private:
   std::string describe_error() const {
-    pa_context* context = stream_ != nullptr ? pa_stream_get_context(stream_) : nullptr;
-    return context != nullptr ? pa_strerror(pa_context_errno(context)) : "stream closed";
+    pa_context* context = stream_ != nullptr ? PA(pa_stream_get_context)(stream_) : nullptr;
+    return context != nullptr ? PA(pa_strerror)(PA(pa_context_errno)(context)) : "stream closed";
   }
 
   static void on_state(pa_stream* stream, void* data) {
     auto* self = static_cast<PulseInputStream*>(data);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
+    const pa_stream_state_t state = PA(pa_stream_get_state)(stream);
     if (state == PA_STREAM_READY) self->was_ready_ = true;
     // A failure while connecting is the connect's own result; only a running stream reports.
     if (state == PA_STREAM_FAILED && self->was_ready_) self->on_error_(self->describe_error());
@@ -288,9 +303,9 @@ class PulseInputStream final : public AudioInputStream {
     for (;;) {
       const void* bytes = nullptr;
       std::size_t size = 0;
-      if (pa_stream_peek(stream, &bytes, &size) < 0 || size == 0) return;
+      if (PA(pa_stream_peek)(stream, &bytes, &size) < 0 || size == 0) return;
       if (bytes != nullptr) self->on_data_(std::span(static_cast<const std::byte*>(bytes), size));
-      pa_stream_drop(stream);  // also skips a hole (no bytes but a size)
+      PA(pa_stream_drop)(stream);  // also skips a hole (no bytes but a size)
     }
   }
 
@@ -312,7 +327,7 @@ class PulseDevice final : public AudioDevice {
   }
 
   Result<DeviceConfig> default_config() override {
-    if (!pa_sample_spec_valid(&snapshot_.spec)) return fail("invalid sample format");
+    if (!PA(pa_sample_spec_valid)(&snapshot_.spec)) return fail("invalid sample format");
     return DeviceConfig{snapshot_.spec.channels, snapshot_.spec.rate, format_from_pulse(snapshot_.spec.format)};
   }
 
@@ -328,9 +343,10 @@ class PulseDevice final : public AudioDevice {
     }
     spec.rate = config.sample_rate;
     spec.channels = static_cast<std::uint8_t>(config.channels);
-    if (!pa_sample_spec_valid(&spec)) return fail("invalid sample format");
+    if (!PA(pa_sample_spec_valid)(&spec)) return fail("invalid sample format");
     pa_channel_map map = snapshot_.map;
-    if (!pa_channel_map_compatible(&map, &spec)) pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    if (!PA(pa_channel_map_compatible)(&map, &spec))
+      PA(pa_channel_map_init_auto)(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
 
     auto stream = std::make_unique<PulseInputStream>(connection_, std::move(on_data), std::move(on_error));
     LoopLock lock(*connection_);
