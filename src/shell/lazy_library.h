@@ -3,9 +3,9 @@
 // every library linked in is loaded and set up before the window can open, and most of them
 // serve features a session may never use (capture, Word import, screenshots, update checks).
 //
-//   LazyLibrary& pulse_library() { static LazyLibrary library("libpulse.so.0"); return library; }
-//   if (auto opened = pulse_library().open(); !opened) return fail(opened.error());
-//   pa_context* context = ZORV_LAZY(pulse_library, pa_context_new)(api, "name");
+//   LazyLibrary& libpulse() { static LazyLibrary library("libpulse.so.0"); return library; }
+//   if (auto opened = libpulse().open(); !opened) return fail(opened.error());
+//   pa_context* context = ZORV_LAZY(libpulse, pa_context_new)(api, "name");
 #include <mutex>
 #include <string>
 
