@@ -3,6 +3,7 @@ import { readLocal, removeLocal } from "../../base/lib";
 import { Logger } from "../../base/log";
 import { normalizeSettings } from "./normalize";
 import { hasSecret, saveSecret } from "./secrets";
+import type { AppSettings } from "./types";
 
 const log = new Logger("Settings");
 
@@ -69,14 +70,16 @@ async function migrateLegacyStore(collected: Record<string, unknown>): Promise<b
  * One-time move of an earlier version's settings and keys. It is marked done only when every
  * legacy key reached the credential store and the old file was emptied; otherwise it runs
  * again at the next start (keys already stored are not copied again, and the settings carried
- * over the first time are not overwritten).
+ * over the first time are not overwritten). The carried settings take `language` as detected at
+ * start (the old version's own choice in local storage, else the system's): on a first start
+ * there is nothing to carry, and the page must not turn Chinese for a user of another language.
  */
-export async function migrateLegacySettings(store: Store): Promise<void> {
+export async function migrateLegacySettings(store: Store, language: AppSettings["language"]): Promise<void> {
   const alreadyCarried = (await store.get("settings")) !== undefined;
   const collected = collectLocal();
   const keysMoved = await migrateLegacyStore(collected);
   for (const key of LEGACY_LOCAL_REMOVED) removeLocal(key);
-  if (!alreadyCarried) await store.set("settings", normalizeSettings(collected));
+  if (!alreadyCarried) await store.set("settings", normalizeSettings({ language, ...collected }));
   if (!keysMoved) return;
   await store.set("migratedFromV0", true);
   log.info("Migrated settings from previous version");

@@ -133,10 +133,11 @@ describe("settings store", () => {
   });
 
   it.each([
-    ["readable storage follows the browser", false, "en"],
-    ["unreadable storage gives Chinese", true, "zh"],
-  ])("with no stored settings, %s", async (_name, unreadable, language) => {
-    shell.uninstall();
+    ["readable storage follows the browser", false, false, "en"],
+    ["unreadable storage gives Chinese", false, true, "zh"],
+    ["a first start in the shell follows the browser and stores it", true, false, "en"],
+  ])("with no stored settings, %s", async (_name, inShell, unreadable, language) => {
+    if (!inShell) shell.uninstall();
     vi.spyOn(navigator, "languages", "get").mockReturnValue(["en-US"]);
     if (unreadable) {
       vi.spyOn(Storage.prototype, "getItem").mockImplementation(() => {
@@ -144,6 +145,7 @@ describe("settings store", () => {
       });
     }
     expect((await (await pageStart()).loadSettings()).language).toBe(language);
+    if (inShell) expect(settingsFile().get("settings")).toMatchObject({ language });
   });
 });
 

@@ -55,7 +55,7 @@ export async function loadSettings(): Promise<AppSettings> {
       return detectedDefaults();
     }
   }
-  if ((await opened.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(opened);
+  if ((await opened.get(MIGRATED_KEY)) !== true) await migrateLegacySettings(opened, detectedDefaults().language);
   const stored = await opened.get(SETTINGS_KEY);
   const keptAside = settingsStore.takeKeptAside();
   if (keptAside) reportKeptAside(keptAside);
