@@ -1,4 +1,3 @@
-import { domAnimation, LazyMotion, MotionConfig } from "motion/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./base/styles/index.css";
@@ -15,13 +14,6 @@ setUiLanguage(uiLanguage());
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    {/* Animations follow the system's reduced-motion preference. The views animate with the light
-        `m` components and only the features they use (fades, slides, springs, exits): "strict"
-        refuses a full `motion` component, which would bring the whole library back. */}
-    <MotionConfig reducedMotion="user">
-      <LazyMotion features={domAnimation} strict>
-        <App />
-      </LazyMotion>
-    </MotionConfig>
+    <App />
   </StrictMode>,
 );

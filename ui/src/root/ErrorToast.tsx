@@ -1,6 +1,5 @@
 // The red toast near the bottom edge for input errors, and the state that clears it.
 import { X } from "lucide-react";
-import * as m from "motion/react-m";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bilingual_text } from "../base/i18n";
 
@@ -22,12 +21,10 @@ export function useTimedError(): [string | null, (error: string | null) => void]
 export function ErrorToast({ error, onClose }: { error: string | null; onClose(): void }) {
   if (error === null) return null;
   return (
-    <m.div
+    <div
       role="alert"
       data-testid="error-toast"
-      initial={{ opacity: 0, y: 24 }}
-      animate={{ opacity: 1, y: 0 }}
-      className="fixed bottom-3 left-3 right-3 z-50 mx-auto flex max-w-md items-start gap-2 rounded-lg border border-red-500/60 bg-red-950/90 px-3 py-2 text-sm text-red-100"
+      className="enter-rise fixed bottom-3 left-3 right-3 z-50 mx-auto flex max-w-md items-start gap-2 rounded-lg border border-red-500/60 bg-red-950/90 px-3 py-2 text-sm text-red-100"
     >
       <span className="min-w-0 flex-1">{error}</span>
       <button
@@ -38,6 +35,6 @@ export function ErrorToast({ error, onClose }: { error: string | null; onClose()
       >
         <X size={14} />
       </button>
-    </m.div>
+    </div>
   );
 }

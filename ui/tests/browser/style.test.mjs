@@ -211,6 +211,54 @@ describe("interaction styles", () => {
     assert.equal(reduced, "none");
   });
 
+  it("entrances, exits and the status pulse animate, and stand still when motion is reduced", async () => {
+    const { page, close } = await session.open();
+    const classes = [
+      "enter-dialog",
+      "enter-rise",
+      "exit-sink",
+      "enter-from-left",
+      "enter-from-right",
+      "enter-fade",
+      "exit-fade",
+      "enter-slide",
+      "exit-slide",
+      "pulse-dot",
+    ];
+    const animations = () =>
+      page.evaluate((names) => {
+        const el = document.createElement("div");
+        document.body.append(el);
+        const out = names.map((name) => {
+          el.className = name;
+          const cs = getComputedStyle(el);
+          return `${name}: ${cs.animationName} ${cs.animationDuration}`;
+        });
+        el.remove();
+        return out;
+      }, classes);
+    const moving = await animations();
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    const reduced = await animations();
+    await close();
+    assert.deepEqual(moving, [
+      "enter-dialog: enter-scaled 0.18s",
+      "enter-rise: enter-risen 0.45s",
+      "exit-sink: enter-risen 0.3s",
+      "enter-from-left: enter-shifted-left 0.2s",
+      "enter-from-right: enter-shifted-right 0.2s",
+      "enter-fade: enter-faded 0.2s",
+      "exit-fade: enter-faded 0.2s",
+      "enter-slide: enter-slid 0.35s",
+      "exit-slide: enter-slid 0.25s",
+      "pulse-dot: pulse-dot 1.2s",
+    ]);
+    assert.deepEqual(
+      reduced.map((line) => line.split(" ")[1]),
+      classes.map(() => "none"),
+    );
+  });
+
   it("keyboard focus shows a 2px accent outline 2px away", async () => {
     const { page, close } = await session.open({ contextOptions: { colorScheme: "dark" } });
     await page.evaluate(() => {

@@ -1,5 +1,4 @@
 import { Check, Copy } from "lucide-react";
-import * as m from "motion/react-m";
 import { memo } from "react";
 import type { ChatMessage } from "../../history";
 import { bilingual_text, useUiLanguage } from "../../base/i18n";
@@ -31,15 +30,12 @@ function MessageItemView({ message, onCopy, interview, streaming, highlighted }:
   const copyLabel = bilingual_text("复制消息", "Copy message");
 
   return (
-    <m.div
-      initial={{ opacity: 0, x: isUser ? 16 : -16 }}
-      animate={{ opacity: 1, x: 0 }}
-      transition={{ duration: 0.2 }}
+    <div
       data-testid="message"
       data-message-id={message.id}
       data-role={message.role}
       data-highlighted={String(highlighted)}
-      className={`group relative flex max-w-[80%] flex-col ${isUser ? "self-end items-end" : "self-start items-start"}`}
+      className={`group relative flex max-w-[80%] flex-col ${isUser ? "enter-from-right self-end items-end" : "enter-from-left self-start items-start"}`}
     >
       <div
         className={`rounded-lg px-3 py-2 text-sm ${highlighted ? "ring-2 ring-amber-400" : ""} ${
@@ -75,7 +71,7 @@ function MessageItemView({ message, onCopy, interview, streaming, highlighted }:
           {copied ? <Check size={14} aria-hidden /> : <Copy size={14} aria-hidden />}
         </button>
       )}
-    </m.div>
+    </div>
   );
 }
 

@@ -1,8 +1,7 @@
 import { X } from "lucide-react";
-import { AnimatePresence } from "motion/react";
-import * as m from "motion/react-m";
 import { createContext, useContext, useId, type CSSProperties, type ReactNode } from "react";
 import { useEscapeToClose } from "./escapeToClose";
+import { Presence } from "./Presence";
 
 // The frame every dialog of the page is drawn in: a dimmed backdrop on its stacking layer, the
 // glass panel, Escape and backdrop clicks closing it. Each dialog keeps its own sizes and spacing
@@ -64,7 +63,14 @@ export function Dialog({
   useEscapeToClose(open && onEscape !== null, () => onEscape?.(), layer);
   if (!open) return null;
   const naming = label === undefined ? { "aria-labelledby": titleId } : { "aria-label": label };
-  const panel = { role: "dialog", "aria-modal": true, ...naming, ...panelAttributes, className: `glass-panel ${className}`, style };
+  const panel = {
+    role: "dialog",
+    "aria-modal": true,
+    ...naming,
+    ...panelAttributes,
+    className: `glass-panel ${className}${animated ? " enter-dialog" : ""}`,
+    style,
+  };
   return (
     <div
       data-testid={backdropTestId}
@@ -75,13 +81,7 @@ export function Dialog({
       }}
     >
       <FrameContext.Provider value={{ titleId, close: onClose }}>
-        {animated ? (
-          <m.div {...panel} initial={{ opacity: 0, scale: 0.96 }} animate={{ opacity: 1, scale: 1 }} transition={{ duration: 0.18 }}>
-            {children}
-          </m.div>
-        ) : (
-          <div {...panel}>{children}</div>
-        )}
+        <div {...panel}>{children}</div>
       </FrameContext.Provider>
     </div>
   );
@@ -106,35 +106,27 @@ export interface SideSheetProps {
 export function SideSheet({ open, onClose, layer, backdropTestId, panelAttributes, children }: SideSheetProps) {
   const titleId = useId();
   return (
-    <AnimatePresence>
-      {open && (
+    <Presence<HTMLElement> show={open} exitMs={250}>
+      {(leaving, ref) => (
         <>
-          <m.div
-            key="backdrop"
-            className="fixed inset-0 bg-scrim/40 md:hidden"
+          <div
+            className={`fixed inset-0 bg-scrim/40 md:hidden ${leaving ? "exit-fade" : "enter-fade"}`}
             style={{ zIndex: layer - 10 }}
             data-testid={backdropTestId}
-            initial={{ opacity: 0 }}
-            animate={{ opacity: 1 }}
-            exit={{ opacity: 0 }}
             onClick={onClose}
           />
-          <m.aside
-            key="sheet"
+          <aside
+            ref={ref}
             aria-labelledby={titleId}
             {...panelAttributes}
-            className="glass-panel glass-side fixed top-0 bottom-0 left-0 flex w-80 flex-col"
+            className={`glass-panel glass-side fixed top-0 bottom-0 left-0 flex w-80 flex-col ${leaving ? "exit-slide" : "enter-slide"}`}
             style={{ zIndex: layer }}
-            initial={{ x: "-100%" }}
-            animate={{ x: 0 }}
-            exit={{ x: "-100%" }}
-            transition={{ type: "spring", stiffness: 380, damping: 36 }}
           >
             <FrameContext.Provider value={{ titleId, close: onClose }}>{children}</FrameContext.Provider>
-          </m.aside>
+          </aside>
         </>
       )}
-    </AnimatePresence>
+    </Presence>
   );
 }
 

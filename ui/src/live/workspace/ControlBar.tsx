@@ -15,7 +15,6 @@ import {
   Trash2,
   Zap,
 } from "lucide-react";
-import * as m from "motion/react-m";
 import { bilingual_text } from "../../base/i18n";
 import { scenarioLabels } from "../../services/prompts";
 import { HOTKEYS } from "../../services/shortcuts";
@@ -41,18 +40,9 @@ const DOT: Record<StatusTone, string> = {
   amber: "bg-amber-400",
 };
 
-const PULSE = { opacity: [1, 0.3, 1] };
-const PULSE_TIMING = { duration: 1.2, repeat: Infinity, ease: "easeInOut" } as const;
-
 function StatusDot({ tone, pulse }: { tone: StatusTone; pulse: boolean }) {
   return (
-    <m.span
-      aria-hidden
-      data-pulse={String(pulse)}
-      className={`size-2 shrink-0 rounded-full ${DOT[tone]}`}
-      animate={pulse ? PULSE : { opacity: 1 }}
-      transition={pulse ? PULSE_TIMING : { duration: 0 }}
-    />
+    <span aria-hidden data-pulse={String(pulse)} className={`size-2 shrink-0 rounded-full ${DOT[tone]}${pulse ? " pulse-dot" : ""}`} />
   );
 }
 

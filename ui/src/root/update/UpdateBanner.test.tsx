@@ -181,7 +181,8 @@ describe("UpdateBanner", () => {
     await flush();
     expect(view.byTestId("update-later")?.getAttribute("aria-label")).toBe("Update later");
     click(view.byTestId("update-later"));
-    // The notice slides out first; on a busy machine that can take longer than its 0.3 s.
+    // The notice slides out first, still naming the version; on a busy machine that can take longer than its 0.3 s.
+    expect(text()).toBe("Version 0.2.0 is available");
     for (let waited = 0; view.byTestId("update-banner") && waited < 5000; waited += 100) {
       await act(() => new Promise((r) => setTimeout(r, 100)));
     }

@@ -1,11 +1,9 @@
-import { AnimatePresence } from "motion/react";
-import * as m from "motion/react-m";
 import { Download, Loader2, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 
 import { bilingual_text, useUiLanguage } from "../../base/i18n";
 import { Logger } from "../../base/log";
-import { afterFirstPaint } from "../../base/lib";
+import { afterFirstPaint, Presence } from "../../base/lib";
 import {
   manualDownloadUrl,
   nativeUpdater,
@@ -32,6 +30,9 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
   const [received, setReceived] = useState(0);
   const [total, setTotal] = useState(0);
   const checked = useRef(false);
+  // The notice keeps the offer it showed while it slides out after "later".
+  const [offered, setOffered] = useState<UpdateInfo | null>(null);
+  if (update !== null && update !== offered) setOffered(update);
 
   useEffect(() => {
     if (!enabled || checked.current) return;
@@ -69,24 +70,22 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
   };
 
   const percent = progressPercent(received, total);
-  const manualUrl = state === "failed" ? manualDownloadUrl(update) : undefined;
+  const manualUrl = state === "failed" ? manualDownloadUrl(offered) : undefined;
   const text =
     state === "failed"
       ? bilingual_text("自动更新失败，可重试或手动下载安装", "Auto-update failed. Retry or download it manually")
       : state === "downloading"
         ? bilingual_text("正在下载新版本", "Downloading update") + (percent === undefined ? "…" : ` ${percent}%`)
-        : bilingual_text(`新版本 ${update?.version} 可用`, `Version ${update?.version} is available`);
+        : bilingual_text(`新版本 ${offered?.version} 可用`, `Version ${offered?.version} is available`);
 
   return (
-    <AnimatePresence>
-      {update && (
-        <m.div
+    <Presence<HTMLDivElement> show={update !== null} exitMs={300}>
+      {(leaving, ref) => (
+        <div
+          ref={ref}
           role="status"
           data-testid="update-banner"
-          initial={{ opacity: 0, y: 24 }}
-          animate={{ opacity: 1, y: 0 }}
-          exit={{ opacity: 0, y: 24 }}
-          className="fixed bottom-3 left-3 right-3 z-40 flex items-center gap-2 rounded-xl bg-blue-600/90 px-3 py-2 text-xs text-white shadow-lg"
+          className={`${leaving ? "exit-sink" : "enter-rise"} fixed bottom-3 left-3 right-3 z-40 flex items-center gap-2 rounded-xl bg-blue-600/90 px-3 py-2 text-xs text-white shadow-lg`}
         >
           <Download className="h-4 w-4 shrink-0" aria-hidden />
           <span className="min-w-0 flex-1" data-testid="update-text">
@@ -126,8 +125,8 @@ export function UpdateBanner({ enabled = true, updater = nativeUpdater }: Update
               </button>
             </>
           )}
-        </m.div>
+        </div>
       )}
-    </AnimatePresence>
+    </Presence>
   );
 }
