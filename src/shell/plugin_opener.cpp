@@ -5,14 +5,19 @@
 
 #include "shell/app_impl.h"
 #include "shell/plugin_table.h"
+#include "shell/web_view_memory.h"
 
 namespace zorv::shell {
 namespace {
 
 // Handed to the desktop's default handler directly; no shell ever sees the address.
 CommandResult launch(const std::string& uri) {
+  GAppLaunchContext* context = g_app_launch_context_new();
+  restore_found_allocator_setting(context);
   GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+  const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
+  g_object_unref(context);
+  if (!launched) {
     std::string message = error ? error->message : "failed to open the address";
     if (error) g_error_free(error);
     return fail(message);

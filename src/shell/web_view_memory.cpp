@@ -1,5 +1,10 @@
 #include "shell/web_view_memory.h"
 
+#include <optional>
+#include <string>
+
+#include "shell/malloc_tunables.h"
+
 namespace zorv::shell {
 
 void collect_garbage_on_engine_timers(WebKitSettings* settings) {
@@ -10,6 +15,25 @@ void collect_garbage_on_engine_timers(WebKitSettings* settings) {
       webkit_settings_set_feature_enabled(settings, feature, FALSE);
   }
   webkit_feature_list_unref(features);
+}
+
+namespace {
+// GLIBC_TUNABLES as the program found it: nullopt before the setting above, "unset" while absent.
+std::optional<std::optional<std::string>> tunables_found;
+}  // namespace
+
+void return_freed_memory_in_web_processes() {
+  const char* existing = g_getenv("GLIBC_TUNABLES");
+  if (!tunables_found) tunables_found = existing ? std::optional<std::string>(existing) : std::nullopt;
+  g_setenv("GLIBC_TUNABLES", with_fixed_malloc_thresholds(existing ? existing : "").c_str(), TRUE);
+}
+
+void restore_found_allocator_setting(GAppLaunchContext* context) {
+  if (!tunables_found) return;
+  if (*tunables_found)
+    g_app_launch_context_setenv(context, "GLIBC_TUNABLES", (*tunables_found)->c_str());
+  else
+    g_app_launch_context_unsetenv(context, "GLIBC_TUNABLES");
 }
 
 }  // namespace zorv::shell

@@ -16,4 +16,12 @@ namespace zorv::shell {
 // Call before the page loads.
 void collect_garbage_on_engine_timers(WebKitSettings* settings);
 
+// Makes the web view's processes, started after this call, return freed memory to the system as
+// they go (shell/malloc_tunables.h). Call before the first web process starts.
+void return_freed_memory_in_web_processes();
+
+// Gives the programs the desktop starts for us (a browser, a file manager) the allocator setting
+// the environment had before the call above.
+void restore_found_allocator_setting(GAppLaunchContext* context);
+
 }  // namespace zorv::shell

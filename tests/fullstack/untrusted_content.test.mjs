@@ -14,11 +14,18 @@ after(async () => {
   for (const close of closing.reverse()) await close();
 });
 
-/** Registers a script as the profile's default browser; it appends each address it is given to the returned file. */
+/**
+ * Registers a script as the profile's default browser; it appends each address it is given, and
+ * the allocator setting it was started with, to the returned lists.
+ */
 function recordingBrowser(profile) {
   const opened = path.join(profile, "opened.txt");
+  const tunables = path.join(profile, "tunables.txt");
   const script = path.join(profile, "record-url.sh");
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  writeFileSync(
+    script,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\nprintf '%s\\n' "\${GLIBC_TUNABLES-unset}" >> '${tunables}'\n`,
+  );
   chmodSync(script, 0o755);
   mkdirSync(path.join(profile, "data", "applications"), { recursive: true });
   writeFileSync(
@@ -30,7 +37,8 @@ function recordingBrowser(profile) {
     path.join(profile, "config", "mimeapps.list"),
     "[Default Applications]\nx-scheme-handler/http=zorv-test-browser.desktop\nx-scheme-handler/https=zorv-test-browser.desktop\n",
   );
-  return () => (existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : []);
+  const lines = (file) => (existsSync(file) ? readFileSync(file, "utf8").split("\n").filter(Boolean) : []);
+  return { addresses: () => lines(opened), tunables: () => lines(tunables) };
 }
 
 test("an answer's pictures and links reach no host until a link is clicked, and then only in the browser", async () => {
@@ -45,7 +53,8 @@ test("an answer's pictures and links reach no host until a link is clicked, and 
   });
   closing.push(() => server.close());
   const profile = newProfile();
-  const openedAddresses = recordingBrowser(profile);
+  const browser = recordingBrowser(profile);
+  const openedAddresses = browser.addresses;
   const app = await openListeningApp({
     server,
     profile,
@@ -97,4 +106,7 @@ test("an answer's pictures and links reach no host until a link is clicked, and 
   assert.match(await app.run(() => location.href), /^zorv:\/\/localhost\//);
   await sleep(300);
   assert.deepEqual(collector.firstLines().filter(Boolean), [], "no request reached the host");
+  // The browser starts with the environment's own allocator setting, not the web view's.
+  const own = process.env.GLIBC_TUNABLES ?? "unset";
+  assert.deepEqual(browser.tunables(), [own, own, own]);
 });

@@ -35,6 +35,12 @@ function webProcessesOf(pid) {
   });
 }
 
+// The allocator setting the program gives its web processes (they return freed memory as they go).
+const allocatorSetting = (pid) =>
+  readFileSync(`/proc/${pid}/environ`, "utf8")
+    .split("\0")
+    .find((entry) => entry.startsWith("GLIBC_TUNABLES="));
+
 const settingsReady = () => document.querySelector('[data-testid="app-root"]')?.dataset.settingsReady === "true";
 
 async function killWebProcess(app) {
@@ -65,6 +71,7 @@ test("a killed web process gives back a working page and stops the capture it ha
   const now = webProcessesOf(app.pid);
   assert.equal(now.length, 1);
   assert.notEqual(now[0], lost);
+  assert.match(allocatorSetting(now[0]) ?? "", /^GLIBC_TUNABLES=(.*:)?glibc\.malloc\.trim_threshold=131072(:|$)/);
 
   assert.equal(await page.invoke("get_capture_status"), false);
   const started = await page.invoke("start_capture", { options: { remote: true } });

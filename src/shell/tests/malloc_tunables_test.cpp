@@ -1,0 +1,27 @@
+// The allocator setting the web view's processes get, beside what the environment already sets.
+#include <gtest/gtest.h>
+
+#include "shell/malloc_tunables.h"
+
+namespace zorv::shell {
+namespace {
+
+TEST(MallocTunables, AddsTheFixedThresholdUnlessTheEnvironmentChoseOne) {
+  struct Case {
+    const char* existing;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "glibc.malloc.trim_threshold=131072"},
+      {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.trim_threshold=131072"},
+      {"glibc.malloc.trim_threshold=0", "glibc.malloc.trim_threshold=0"},
+      {"glibc.malloc.tcache_count=0:glibc.malloc.mmap_threshold=65536",
+       "glibc.malloc.tcache_count=0:glibc.malloc.mmap_threshold=65536"},
+      // A longer name that only starts like ours is another setting.
+      {"glibc.malloc.trim_threshold_x=1", "glibc.malloc.trim_threshold_x=1:glibc.malloc.trim_threshold=131072"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_fixed_malloc_thresholds(c.existing), c.expected) << c.existing;
+}
+
+}  // namespace
+}  // namespace zorv::shell
