@@ -18,7 +18,8 @@ void collect_garbage_on_engine_timers(WebKitSettings* settings) {
 }
 
 namespace {
-// GLIBC_TUNABLES as the program found it: nullopt before the setting above, "unset" while absent.
+// GLIBC_TUNABLES as the environment had it before the web view's setting was added (the inner
+// value empty when it was not set at all); empty itself until then.
 std::optional<std::optional<std::string>> tunables_found;
 }  // namespace
 
