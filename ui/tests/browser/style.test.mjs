@@ -293,33 +293,49 @@ describe("dialog dims", () => {
       app.innerHTML = `<header></header><div class="banner"></div><main></main><div role="alert"></div>${dims}`;
       document.body.append(app);
       const filters = (selector) => [...app.querySelectorAll(selector)].map((el) => getComputedStyle(el).filter);
-      const backdrops = [...app.querySelectorAll(".dim-blur")].map((el) => el.id + ":" + getComputedStyle(el).backdropFilter);
-      const out = { content: filters(":scope > header, .banner, :scope > main"), alert: filters("[role=alert]"), backdrops };
+      const backdrops = (selector) => [...app.querySelectorAll(selector)].map((el) => el.id + ":" + getComputedStyle(el).backdropFilter);
+      const out = {
+        content: filters(":scope > header, .banner, :scope > main"),
+        alert: filters("[role=alert]"),
+        backdrops: backdrops(".dim-blur"),
+        panels: backdrops(".glass-panel"),
+      };
       app.remove();
       return out;
     }, dims);
   }
 
-  it("the lowest dim blurs the content with a filter; every dim above it, beside or inside, blurs its backdrop", async () => {
+  it("the lowest dim blurs the content with a filter and its panel blurs nothing; every dim above it, beside or inside, blurs its backdrop, and so do their panels", async () => {
     const { page, errors, close } = await session.open();
-    const none = await blurs(page, "");
+    const none = await blurs(page, `<div class="glass-panel" id="menu"></div>`);
     const one = await blurs(
       page,
-      `<div class="dim-blur" id="signin"><div role="dialog"><div class="dim-blur" id="legal"></div></div></div>`,
+      `<div class="dim-blur" id="signin"><div role="dialog" class="glass-panel" id="signin-panel">
+        <div class="glass-panel glass-menu" id="menu"></div>
+        <div class="dim-blur" id="legal"><div role="dialog" class="glass-panel" id="legal-panel"></div></div>
+      </div></div>`,
     );
-    const two = await blurs(page, `<div class="dim-blur" id="settings"></div><div class="dim-blur" id="signin"></div>`);
+    const two = await blurs(
+      page,
+      `<div class="dim-blur" id="settings"><div class="glass-panel" id="settings-panel"></div></div>
+      <div class="dim-blur" id="signin"><div class="glass-panel" id="signin-panel"></div></div>`,
+    );
     await close();
     assert.deepEqual(errors, []);
-    assert.deepEqual(none, { content: ["none", "none", "none"], alert: ["none"], backdrops: [] });
+    const glass = none.panels[0].replace("menu:", "");
+    assert.match(glass, /^blur\(28px\) saturate\(1\.[45]\)$/);
+    assert.deepEqual(none, { content: ["none", "none", "none"], alert: ["none"], backdrops: [], panels: [`menu:${glass}`] });
     assert.deepEqual(one, {
-      content: ["blur(8px)", "blur(8px)", "blur(8px)"],
+      content: ["blur(24px)", "blur(24px)", "blur(24px)"],
       alert: ["none"],
       backdrops: ["signin:none", "legal:blur(8px)"],
+      panels: ["signin-panel:none", `menu:${glass}`, `legal-panel:${glass}`],
     });
     assert.deepEqual(two, {
-      content: ["blur(8px)", "blur(8px)", "blur(8px)"],
+      content: ["blur(24px)", "blur(24px)", "blur(24px)"],
       alert: ["none"],
       backdrops: ["settings:none", "signin:blur(8px)"],
+      panels: ["settings-panel:none", `signin-panel:${glass}`],
     });
   });
 });
