@@ -237,6 +237,7 @@ void App::Impl::build_web_view() {
   const auto cache_dir = app_data_dir() / "webview-cache";
   paint_on_cpu_without_gpu();
   return_freed_memory_in_web_processes();
+  optimize_only_hot_script_in_web_processes();
   WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context = webkit_web_context_new_with_website_data_manager(data_manager);

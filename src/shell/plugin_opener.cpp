@@ -13,7 +13,7 @@ namespace {
 // Handed to the desktop's default handler directly; no shell ever sees the address.
 CommandResult launch(const std::string& uri) {
   GAppLaunchContext* context = g_app_launch_context_new();
-  restore_found_allocator_setting(context);
+  restore_found_environment(context);
   GError* error = nullptr;
   const bool launched = g_app_info_launch_default_for_uri(uri.c_str(), context, &error);
   g_object_unref(context);

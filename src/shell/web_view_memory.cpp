@@ -1,5 +1,6 @@
 #include "shell/web_view_memory.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,23 +19,37 @@ void collect_garbage_on_engine_timers(WebKitSettings* settings) {
 }
 
 namespace {
-// GLIBC_TUNABLES as the environment had it before the web view's setting was added (the inner
-// value empty when it was not set at all); empty itself until then.
-std::optional<std::optional<std::string>> tunables_found;
+// Each variable the calls below set, with its value before (empty: it was not set).
+std::map<std::string, std::optional<std::string>> found_environment;
+
+void set_for_web_processes(const char* name, const std::string& value) {
+  const char* existing = g_getenv(name);
+  found_environment.try_emplace(name, existing ? std::optional<std::string>(existing) : std::nullopt);
+  g_setenv(name, value.c_str(), TRUE);
+}
 }  // namespace
 
 void return_freed_memory_in_web_processes() {
   const char* existing = g_getenv("GLIBC_TUNABLES");
-  if (!tunables_found) tunables_found = existing ? std::optional<std::string>(existing) : std::nullopt;
-  g_setenv("GLIBC_TUNABLES", with_fixed_malloc_thresholds(existing ? existing : "").c_str(), TRUE);
+  set_for_web_processes("GLIBC_TUNABLES", with_fixed_malloc_thresholds(existing ? existing : ""));
 }
 
-void restore_found_allocator_setting(GAppLaunchContext* context) {
-  if (!tunables_found) return;
-  if (*tunables_found)
-    g_app_launch_context_setenv(context, "GLIBC_TUNABLES", (*tunables_found)->c_str());
-  else
-    g_app_launch_context_unsetenv(context, "GLIBC_TUNABLES");
+void optimize_only_hot_script_in_web_processes() {
+  // The engine's defaults are 1,000 for all three.
+  const char* const thresholds[] = {"JSC_thresholdForOptimizeAfterWarmUp", "JSC_thresholdForOptimizeAfterLongWarmUp",
+                                    "JSC_thresholdForOptimizeSoon"};
+  for (const char* name : thresholds)
+    if (g_getenv(name)) return;
+  for (const char* name : thresholds) set_for_web_processes(name, "10000");
+}
+
+void restore_found_environment(GAppLaunchContext* context) {
+  for (const auto& [name, value] : found_environment) {
+    if (value)
+      g_app_launch_context_setenv(context, name.c_str(), value->c_str());
+    else
+      g_app_launch_context_unsetenv(context, name.c_str());
+  }
 }
 
 }  // namespace zorv::shell

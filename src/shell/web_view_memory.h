@@ -20,8 +20,16 @@ void collect_garbage_on_engine_timers(WebKitSettings* settings);
 // they go (shell/malloc_tunables.h). Call before the first web process starts.
 void return_freed_memory_in_web_processes();
 
-// Gives the programs the desktop starts for us (a browser, a file manager) the allocator setting
-// the environment had before the call above.
-void restore_found_allocator_setting(GAppLaunchContext* context);
+// JavaScriptCore hands a function to its optimising compiler once it has run about 70 times (or
+// looped 1,000 times), which starting the page alone reaches for ~75 functions: ~8 MiB of compiled
+// code and compiler data the web process keeps. With thresholds ten times as high, five are
+// optimised at start, and code that keeps running still is (~190 functions in a five-minute live
+// session, answers drawn as quickly). Leaves the thresholds alone when the environment sets one.
+// Call before the first web process starts.
+void optimize_only_hot_script_in_web_processes();
+
+// Gives the programs the desktop starts for us (a browser, a file manager) the environment as it
+// was before the calls above.
+void restore_found_environment(GAppLaunchContext* context);
 
 }  // namespace zorv::shell

@@ -16,7 +16,7 @@ after(async () => {
 
 /**
  * Registers a script as the profile's default browser; it appends each address it is given, and
- * the allocator setting it was started with, to the returned lists.
+ * the allocator and script engine settings it was started with, to the returned lists.
  */
 function recordingBrowser(profile) {
   const opened = path.join(profile, "opened.txt");
@@ -24,7 +24,7 @@ function recordingBrowser(profile) {
   const script = path.join(profile, "record-url.sh");
   writeFileSync(
     script,
-    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\nprintf '%s\\n' "\${GLIBC_TUNABLES-unset}" >> '${tunables}'\n`,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\nprintf '%s\\n' "\${GLIBC_TUNABLES-unset} \${JSC_thresholdForOptimizeSoon-unset}" >> '${tunables}'\n`,
   );
   chmodSync(script, 0o755);
   mkdirSync(path.join(profile, "data", "applications"), { recursive: true });
@@ -106,7 +106,7 @@ test("an answer's pictures and links reach no host until a link is clicked, and 
   assert.match(await app.run(() => location.href), /^zorv:\/\/localhost\//);
   await sleep(300);
   assert.deepEqual(collector.firstLines().filter(Boolean), [], "no request reached the host");
-  // The browser starts with the environment's own allocator setting, not the web view's.
-  const own = process.env.GLIBC_TUNABLES ?? "unset";
+  // The browser starts with the environment's own allocator and script engine settings, not the web view's.
+  const own = `${process.env.GLIBC_TUNABLES ?? "unset"} ${process.env.JSC_thresholdForOptimizeSoon ?? "unset"}`;
   assert.deepEqual(browser.tunables(), [own, own, own]);
 });

@@ -13,8 +13,8 @@ after(async () => {
   for (const close of closers.reverse()) await close();
 });
 
-async function open() {
-  const app = await startApp();
+async function open(options) {
+  const app = await startApp(options);
   closers.push(() => app.close());
   return app;
 }
@@ -35,11 +35,15 @@ function webProcessesOf(pid) {
   });
 }
 
-// The allocator setting the program gives its web processes (they return freed memory as they go).
-const allocatorSetting = (pid) =>
-  readFileSync(`/proc/${pid}/environ`, "utf8")
-    .split("\0")
-    .find((entry) => entry.startsWith("GLIBC_TUNABLES="));
+// A process's environment as name -> value.
+const environmentOf = (pid) =>
+  new Map(
+    readFileSync(`/proc/${pid}/environ`, "utf8")
+      .split("\0")
+      .filter(Boolean)
+      .map((entry) => [entry.slice(0, entry.indexOf("=")), entry.slice(entry.indexOf("=") + 1)]),
+  );
+const OPTIMIZE_THRESHOLDS = ["AfterWarmUp", "AfterLongWarmUp", "Soon"].map((when) => `JSC_thresholdForOptimize${when}`);
 
 const settingsReady = () => document.querySelector('[data-testid="app-root"]')?.dataset.settingsReady === "true";
 
@@ -71,7 +75,11 @@ test("a killed web process gives back a working page and stops the capture it ha
   const now = webProcessesOf(app.pid);
   assert.equal(now.length, 1);
   assert.notEqual(now[0], lost);
-  assert.match(allocatorSetting(now[0]) ?? "", /^GLIBC_TUNABLES=(.*:)?glibc\.malloc\.trim_threshold=131072(:|$)/);
+  // The settings the program gives its web processes: they return freed memory as they go and
+  // optimise only hot script.
+  const environment = environmentOf(now[0]);
+  assert.match(environment.get("GLIBC_TUNABLES") ?? "", /^(.*:)?glibc\.malloc\.trim_threshold=131072(:|$)/);
+  assert.deepEqual(OPTIMIZE_THRESHOLDS.map((name) => environment.get(name)), ["10000", "10000", "10000"]);
 
   assert.equal(await page.invoke("get_capture_status"), false);
   const started = await page.invoke("start_capture", { options: { remote: true } });
@@ -96,4 +104,12 @@ test("a web process that keeps dying is loaded again twice, then left", async ()
   assert.equal(reloads(app), 2);
   assert.deepEqual(webProcessesOf(app.pid), []);
   assert.ok(alive(app.pid), "the program itself keeps running");
+});
+
+test("an optimisation threshold the environment sets is left as it is, and none is added beside it", async () => {
+  const app = await open({ env: { JSC_thresholdForOptimizeSoon: "500" } });
+  await app.waitFor(settingsReady, { timeout: 20000 });
+  const [web] = webProcessesOf(app.pid);
+  const environment = environmentOf(web);
+  assert.deepEqual(OPTIMIZE_THRESHOLDS.map((name) => environment.get(name)), [undefined, undefined, "500"]);
 });
