@@ -3,7 +3,7 @@
 namespace zorv::shell {
 
 std::string with_fixed_malloc_thresholds(std::string_view existing) {
-  constexpr std::string_view kSetting = "glibc.malloc.trim_threshold=131072";
+  constexpr std::string_view kSetting = "glibc.malloc.mmap_threshold=262144";
   std::string result(existing);
   // Tunables are name=value pairs separated by colons.
   for (size_t start = 0; start <= existing.size();) {

@@ -78,7 +78,7 @@ test("a killed web process gives back a working page and stops the capture it ha
   // The settings the program gives its web processes: they return freed memory as they go and
   // optimise only hot script.
   const environment = environmentOf(now[0]);
-  assert.match(environment.get("GLIBC_TUNABLES") ?? "", /^(.*:)?glibc\.malloc\.trim_threshold=131072(:|$)/);
+  assert.match(environment.get("GLIBC_TUNABLES") ?? "", /^(.*:)?glibc\.malloc\.mmap_threshold=262144(:|$)/);
   assert.deepEqual(OPTIMIZE_THRESHOLDS.map((name) => environment.get(name)), ["10000", "10000", "10000"]);
 
   assert.equal(await page.invoke("get_capture_status"), false);
