@@ -1,7 +1,8 @@
 import { Camera, Mic } from "lucide-react";
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import type { ChatMessage } from "../../history";
 import { bilingual_text, useUiLanguage } from "../../base/i18n";
+import { useFollowEnd } from "../../base/lib/followEnd";
 import { useWindowedList } from "../../base/lib/windowedList";
 import { isLiveScenario, scenarioLabels, type ScenarioId } from "../../services/prompts";
 import { ANSWER_SCROLL_ATTRIBUTE } from "./answerScroll";
@@ -91,34 +92,15 @@ export function MessageList({
 }: MessageListProps) {
   useUiLanguage();
   const scrollRef = useRef<HTMLDivElement>(null);
-  const following = useRef(true);
   const [highlightedId, setHighlightedId] = useState<string | null>(null);
   const keys = useMemo(() => messages.map((m) => m.id), [messages]);
-  const windowed = useWindowedList(keys, { scroller: scrollRef, estimate: ESTIMATED_MESSAGE_PX, gap: GAP_PX, atEnd: following.current });
-
-  // With no messages there is no end to keep in view (and no layout to read before the first paint).
-  const hasMessages = messages.length > 0;
-  const scrollToEnd = useCallback(() => {
-    const el = scrollRef.current;
-    if (el && hasMessages) el.scrollTop = el.scrollHeight;
-  }, [hasMessages]);
+  const follow = useFollowEnd(scrollRef, messages.length, FOLLOW_DISTANCE_PX);
+  const windowed = useWindowedList(keys, { scroller: scrollRef, estimate: ESTIMATED_MESSAGE_PX, gap: GAP_PX, atEnd: follow.following });
 
   const onScroll = () => {
-    const el = scrollRef.current;
-    if (el) following.current = el.scrollHeight - el.scrollTop - el.clientHeight <= FOLLOW_DISTANCE_PX;
+    follow.onScroll();
     windowed.onScroll();
   };
-
-  // A new message turns following back on.
-  useLayoutEffect(() => {
-    following.current = true;
-    scrollToEnd();
-  }, [messages.length, scrollToEnd]);
-
-  // While following, every draw (streamed text, a message measured at last) keeps the end in view.
-  useLayoutEffect(() => {
-    if (following.current) scrollToEnd();
-  });
 
   // A focused message that is not drawn is scrolled to first, so that it is drawn.
   const { topOf } = windowed;
@@ -130,7 +112,7 @@ export function MessageList({
     const target = Array.from(el.querySelectorAll<HTMLElement>("[data-message-id]")).find((item) => item.dataset.messageId === focus.id);
     if (target) target.scrollIntoView?.({ behavior: "smooth", block: "start" });
     else {
-      following.current = false;
+      follow.stop();
       el.scrollTop = topOf(index) + GAP_PX;
     }
     setHighlightedId(focus.id);

@@ -1,7 +1,8 @@
 // A column of cards in the workspace's scrolling main area that draws only the cards on screen
 // (and a margin), so a long session's record list keeps a short page; the space of the others is
 // kept above and below, so the scroll bar and position stay those of the whole column.
-import { useEffect, useLayoutEffect, useRef, type ReactNode, type RefObject } from "react";
+import { useEffect, type ReactNode, type RefObject } from "react";
+import { useFollowEnd } from "../../base/lib/followEnd";
 import { useWindowedList } from "../../base/lib/windowedList";
 
 /** Space between cards, in px (the column's former gap-1.5). */
@@ -23,31 +24,22 @@ export interface WindowedColumnProps<T> {
 
 export function WindowedColumn<T>({ items, keyOf, render, scroller, estimate, followEnd = false }: WindowedColumnProps<T>) {
   const keys = items.map(keyOf);
-  const following = useRef(followEnd);
-  const count = items.length;
-  // A new card turns following back on before the window is worked out, so the end is drawn.
-  const seenCount = useRef(count);
-  if (followEnd && count !== seenCount.current) following.current = true;
-  seenCount.current = count;
-  const windowed = useWindowedList(keys, { scroller, estimate, gap: GAP_PX, atEnd: followEnd && following.current });
+  const follow = useFollowEnd(scroller, items.length, FOLLOW_DISTANCE_PX, followEnd);
+  const windowed = useWindowedList(keys, { scroller, estimate, gap: GAP_PX, atEnd: follow.following });
 
+  // The scroller belongs to the workspace, so the column listens to it rather than owning it.
   const { onScroll } = windowed;
+  const { onScroll: onFollowScroll } = follow;
   useEffect(() => {
     const el = scroller.current;
     if (!el) return;
     const scrolled = () => {
-      if (followEnd) following.current = el.scrollHeight - el.scrollTop - el.clientHeight <= FOLLOW_DISTANCE_PX;
+      onFollowScroll();
       onScroll();
     };
     el.addEventListener("scroll", scrolled, { passive: true });
     return () => el.removeEventListener("scroll", scrolled);
-  }, [scroller, followEnd, onScroll]);
-
-  // While following, every draw (a new card, a card measured at last) keeps the end in view.
-  useLayoutEffect(() => {
-    const el = scroller.current;
-    if (followEnd && following.current && el) el.scrollTop = el.scrollHeight;
-  });
+  }, [scroller, onFollowScroll, onScroll]);
 
   return (
     <div className="flex flex-col">
