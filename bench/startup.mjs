@@ -4,6 +4,8 @@
 // - first paint: from asking WebKitWebDriver for a session (which starts the process) to the
 //   page's first contentful paint;
 // - navigation start: from the same moment to the start of the page's navigation;
+// - navigation start to first paint: the page's own share of the first paint (loading, running
+//   and drawing it), apart from what both windows spend starting WebKit;
 // - idle PSS: proportional set size of the process and every process below it (web content,
 //   network) 10 s after the start, so shared pages count once in all;
 // - web process CPU: CPU time the web content processes used in those first 10 s, as % of a core.
@@ -29,6 +31,7 @@ async function measure(program) {
     return {
       firstPaintMs: page.paint - app.startedAt,
       navigationMs: page.origin - app.startedAt,
+      pageMs: page.paint - page.origin,
       pssMiB: tree.reduce((sum, pid) => sum + pssKiB(pid), 0) / 1024,
       webCpuPercent: (web.reduce((sum, pid) => sum + cpuSeconds(pid), 0) / (IDLE_MS / 1000)) * 100,
     };
@@ -47,6 +50,7 @@ const pick = (key) => [runs.program.map((r) => r[key]), runs.bare.map((r) => r[k
 const figures = [
   ["cold start to first paint", "ms", "firstPaintMs", "<= 1.35x bare"],
   ["navigation start after launch", "ms", "navigationMs"],
+  ["navigation start to first paint", "ms", "pageMs"],
   ["idle PSS, program + web processes, at 10 s", "MiB", "pssMiB", "<= 1.25x bare"],
   ["web process CPU, first 10 s", "% core", "webCpuPercent"],
 ].map(([name, unit, key, goal]) => {

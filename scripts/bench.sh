@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs its benchmarks, then prints every figure as one table (medians,
 # min-max over the runs, and the bare WebKitGTK window's figure with the ratio where there is one).
-#   scripts/bench.sh          everything but the soak (about 10 minutes)
+#   scripts/bench.sh          everything but the soak (about 6 minutes once built)
 #   scripts/bench.sh soak [M] the long-session soak alone, M minutes (default 30)
 #   scripts/bench.sh soak M silence   the same, listening to silence (nothing said)
 # ZORV_BENCH_CPUS (default 2-5) pins the runs to those cores; the VAD chain uses the first one.
@@ -34,7 +34,7 @@ else
   echo "== the real program"
   tests/env/with-test-env.sh taskset -c "$cpus" bash -c '
     set -e
-    node bench/startup.mjs 5
+    node bench/startup.mjs 9 # more pairs than the rest: two of its ratios sit close to their goals
     node bench/latency.mjs 8
     node bench/silence_cpu.mjs 3
     node bench/session_list.mjs 15
