@@ -19,17 +19,30 @@ echo "== page: type check and unit tests"
 echo "== fuzzing harnesses, 15 s each"
 scripts/fuzz.sh --seconds 15 --jobs "$(nproc)"
 
+# A test that leaves a process behind holding its output open keeps its runner waiting: the
+# browser and full-stack layers end after a fixed time instead (each takes ~1-3 minutes).
+within() {
+  local minutes=$1
+  shift
+  timeout --kill-after=10s "${minutes}m" "$@" || {
+    local status=$?
+    [ "$status" = 124 ] || [ "$status" = 137 ] && echo "!! '$*' did not end within $minutes minutes" >&2
+    return "$status"
+  }
+}
+export -f within
+
 echo "== native, browser and full-stack tests"
 tests/env/with-test-env.sh bash -c '
   set -e
   ctest --test-dir build --output-on-failure -j4 --timeout 300
-  (cd ui && npm run --silent test:browser)
-  node --test --test-concurrency=1 tests/fullstack/
+  (cd ui && within 10 npm run --silent test:browser)
+  within 20 node --test --test-concurrency=1 tests/fullstack/
 '
 
 echo "== capture on PipeWire"
 ZORV_SOUND_SERVER=pipewire tests/env/with-test-env.sh bash -c '
   set -e
   ctest --test-dir build --output-on-failure -R "^capture\.integration\." --timeout 300
-  node --test tests/fullstack/capture.test.mjs
+  within 5 node --test tests/fullstack/capture.test.mjs
 '

@@ -36,12 +36,13 @@ export function newProfile() {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function request(url, method, body, timeoutMs) {
+async function request(url, method, body, timeoutMs, cancel) {
+  const timeout = AbortSignal.timeout(timeoutMs);
   const res = await fetch(url, {
     method,
     headers: { "content-type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(timeoutMs),
+    signal: cancel ? AbortSignal.any([timeout, cancel]) : timeout,
   });
   const json = await res.json();
   if (!res.ok) throw new Error(`WebDriver ${method} ${url}: ${JSON.stringify(json.value)}`);
@@ -67,23 +68,28 @@ export function alive(pid) {
   }
 }
 
-// Starts a WebKitWebDriver on a free port and waits until it answers.
-async function startDriver(args, env) {
-  const port = await freePort();
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`, ...args], { env, stdio: ["ignore", "ignore", "pipe"] });
-  let driverLog = "";
-  driver.stderr.on("data", (d) => (driverLog += d));
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; ; i++) {
-    try {
-      await request(`${base}/status`, "GET", undefined, 1000);
-      break;
-    } catch (e) {
-      if (i > 100) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
-      await sleep(50);
+// Starts a WebKitWebDriver on a free port and waits until it answers; on another port when the
+// driver ended at once (the port was taken between our pick and its bind).
+async function startDriver(args, env, attempts = 3) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`, ...args], { env, stdio: ["ignore", "ignore", "pipe"] });
+    let driverLog = "";
+    driver.stderr.on("data", (d) => (driverLog += d));
+    const base = `http://127.0.0.1:${port}`;
+    const ended = () => driver.exitCode !== null || driver.signalCode !== null;
+    for (let i = 0; i <= 100 && !ended(); i++) {
+      try {
+        await request(`${base}/status`, "GET", undefined, 1000);
+        return { driver, base, log: () => driverLog };
+      } catch {
+        await sleep(50);
+      }
     }
+    const endedAtOnce = ended();
+    driver.kill("SIGKILL");
+    if (!endedAtOnce || attempt === attempts) throw new Error(`WebKitWebDriver did not start: ${driverLog}`);
   }
-  return { driver, base, log: () => driverLog };
 }
 
 function exited(child) {
@@ -130,6 +136,47 @@ function pageCommands(sessionUrl, timeoutMs, log = () => "") {
   return page;
 }
 
+// The driver picks a free port for the program's remote inspector and passes it on; another
+// process may take that port before the program binds it, and the program then waits for a
+// connection that never comes.
+const INSPECTOR_PORT_TAKEN = /Failed to start remote inspector server .*Address already in use/;
+
+// Ends a driver that has no usable session, with the program it started: the program (and its
+// web processes) hold the driver's standard error open, which would keep this process running.
+function abandon(driver) {
+  for (const pid of childrenOf(driver.pid)) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // ended meanwhile
+    }
+  }
+  driver.kill("SIGKILL");
+  driver.stderr.destroy();
+}
+
+// Starts a driver and, through it, the program; starts both again when the inspector's port was
+// taken meanwhile.
+async function startSession(program, env, timeoutMs, attempts = 3) {
+  const capabilities = {
+    alwaysMatch: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
+  };
+  for (let attempt = 1; ; attempt++) {
+    const { driver, base, log } = await startDriver([], env);
+    const portTaken = new AbortController();
+    driver.stderr.on("data", () => INSPECTOR_PORT_TAKEN.test(log()) && portTaken.abort());
+    const requestedAt = Date.now();
+    try {
+      const session = await request(`${base}/session`, "POST", { capabilities }, timeoutMs, portTaken.signal);
+      return { driver, base, log, session, requestedAt };
+    } catch (e) {
+      abandon(driver);
+      if (!portTaken.signal.aborted || attempt === attempts)
+        throw new Error(`the program did not start under WebDriver: ${e.message}\n${log()}`);
+    }
+  }
+}
+
 export async function startApp({
   profile = newProfile(),
   settings,
@@ -155,24 +202,7 @@ export async function startApp({
     writeFileSync(file, JSON.stringify(settings));
     childEnv.ZORV_SETTINGS_FILE = file;
   }
-  const { driver, base, log } = await startDriver([], childEnv);
-  const started = Date.now();
-  let session;
-  try {
-    session = await request(
-      `${base}/session`,
-      "POST",
-      {
-        capabilities: {
-          alwaysMatch: { "webkitgtk:browserOptions": { binary: program, args: ["--automation"] } },
-        },
-      },
-      timeoutMs,
-    );
-  } catch (e) {
-    driver.kill("SIGKILL");
-    throw new Error(`the program did not start under WebDriver: ${e.message}\n${log()}`);
-  }
+  const { driver, base, log, session, requestedAt } = await startSession(program, childEnv, timeoutMs);
   const sessionUrl = `${base}/session/${session.sessionId}`;
   const programPid = childrenOf(driver.pid)[0];
 
@@ -181,7 +211,7 @@ export async function startApp({
     configHome,
     dataHome,
     pid: programPid,
-    startedAt: started,
+    startedAt: requestedAt, // when the driver was asked to start the program
     sessionReadyAt: Date.now(),
     ...pageCommands(sessionUrl, timeoutMs, log),
     /** Loads another address into the window. */
