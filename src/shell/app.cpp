@@ -1,11 +1,9 @@
 #include "shell/app.h"
 
 #include <glib-unix.h>
-#include <libsoup/soup.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +15,9 @@
 #include "shell/app_paths.h"
 #include "shell/bridge_call.h"
 #include "shell/bridge_script.h"
+#include "shell/main_loop.h"
 #include "shell/navigation_policy.h"
+#include "shell/page_calls.h"
 #include "shell/page_recovery.h"
 #include "shell/script_dialogs.h"
 #include "shell/web_view_memory.h"
@@ -27,95 +27,14 @@
 namespace zorv::shell {
 namespace {
 
-// Runs a queued task on the main loop.
-gboolean run_task(gpointer data) {
-  std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(data));
-  (*task)();
-  return G_SOURCE_REMOVE;
-}
-
-void post_to_main(std::function<void()> task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), nullptr);
-}
-
-void post_to_main_after(int delay_ms, std::function<void()> task) {
-  if (delay_ms <= 0) return post_to_main(std::move(task));
-  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(delay_ms), run_task,
-                     new std::function<void()>(std::move(task)), nullptr);
-}
-
-// The answer to one script message. WebKit wants it on the main thread, exactly once. Events
-// queued before it go to the page first, so a reply never overtakes what was sent before it
-// (stop_capture answers after its workers' last events, and the page relies on that).
-class ScriptReply : public Reply {
- public:
-  ScriptReply(WebKitScriptMessageReply* reply, JSCContext* context, std::thread::id main_thread, EventHub& events)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))),
-        main_thread_(main_thread),
-        events_(events) {}
-  ~ScriptReply() override {
-    if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
-    // The handles must be released on the main thread as well.
-    WebKitScriptMessageReply* reply = reply_;
-    JSCContext* context = context_;
-    auto release = [reply, context] {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    };
-    if (std::this_thread::get_id() == main_thread_)
-      release();
-    else
-      post_to_main(release);
-  }
-
-  void send(const CommandResult& result) override {
-    if (sent_.exchange(true)) return;
-    answer(result);
-  }
-
- private:
-  void answer(const CommandResult& result) {
-    std::string text = reply_envelope(result);
-    WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(reply_);
-    JSCContext* context = JSC_CONTEXT(g_object_ref(context_));
-    auto deliver = [reply, context, events = &events_, text = std::move(text)] {
-      events->flush();
-      JSCValue* value = jsc_value_new_string(context, text.c_str());
-      webkit_script_message_reply_return_value(reply, value);
-      g_object_unref(value);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    };
-    if (std::this_thread::get_id() == main_thread_)
-      deliver();
-    else
-      post_to_main(std::move(deliver));
-  }
-
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
-  std::thread::id main_thread_;
-  EventHub& events_;
-  std::atomic<bool> sent_{false};
-};
-
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
-  auto* impl = static_cast<App::Impl*>(data);
-  auto handle = std::make_shared<ScriptReply>(reply, jsc_value_get_context(value), impl->main_thread, impl->events);
-  char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-  if (!text) {
-    handle->send(fail("malformed call"));
-    return TRUE;
-  }
-  const std::string message(text);
-  g_free(text);
-  impl->handle_message(message, handle);
-  return TRUE;
-}
-
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
+  if (is_page_call(request) && webkit_uri_scheme_request_get_web_view(request) == impl->view) {
+    auto reply = make_call_reply(request, impl->events);
+    auto text = read_call_text(request);
+    if (!text) return reply->send(fail("malformed call"));
+    return impl->handle_message(*text, reply);
+  }
   const char* path = webkit_uri_scheme_request_get_path(request);
   const auto key = impl->config.assets.resolve(path ? path : "/");
   auto asset = key ? impl->prefetched.take(*key) : std::nullopt;
@@ -126,23 +45,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     g_error_free(error);
     return;
   }
-  // The stream owns the unpacked bytes: no copy of the page's script.
-  auto* body = new std::string(std::move(asset->first));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
-  const auto length = static_cast<gint64>(g_bytes_get_size(bytes));
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
-  webkit_uri_scheme_response_set_content_type(response, asset->second.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Security-Policy", impl->csp.c_str());
-  soup_message_headers_append(headers, "Content-Type", asset->second.c_str());
-  soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  finish_with_body(request, std::move(asset->first), asset->second, impl->csp);
 }
 
 WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
@@ -226,9 +129,13 @@ App::Impl::Impl(App& owner, AppConfig cfg, AppOptions opts)
 
 std::string App::Impl::bridge_script() const {
   std::string script = bridge_script_source();
-  const std::string marker = "__ZORV_SETTINGS__";
-  if (auto at = script.find(marker); at != std::string::npos)
-    script.replace(at, marker.size(), config.deployment.dump());
+  const std::pair<std::string, std::string> values[] = {
+      {"__ZORV_SETTINGS__", config.deployment.dump()},
+      {"__ZORV_CALL_URL__", nlohmann::json(std::string(kPageOrigin) + kCallPath).dump()},
+      {"__ZORV_CALL_HEADER__", nlohmann::json(kCallHeader).dump()},
+  };
+  for (const auto& [marker, value] : values)
+    if (auto at = script.find(marker); at != std::string::npos) script.replace(at, marker.size(), value);
   return script;
 }
 
@@ -263,8 +170,6 @@ void App::Impl::build_web_view() {
                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content, user_script);
   webkit_user_script_unref(user_script);
-  g_signal_connect(content, "script-message-with-reply-received::zorv", G_CALLBACK(on_script_message), this);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "zorv", nullptr);
 
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                       "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));

@@ -1,8 +1,12 @@
 // Injected into the embedded page before its own scripts: the page's only way to native code.
 (function () {
   "use strict";
-  if (window.__ZORV__ || !window.webkit || !window.webkit.messageHandlers || !window.webkit.messageHandlers.zorv) return;
-  var handler = window.webkit.messageHandlers.zorv;
+  if (window.__ZORV__) return;
+  // Taken before the page's own scripts run, which may wrap fetch.
+  var request = window.fetch.bind(window);
+  var callUrl = __ZORV_CALL_URL__;
+  var callHeaders = {};
+  callHeaders[__ZORV_CALL_HEADER__] = "1";
   var channels = new Map();
   var nextChannel = 1;
   var listeners = new Map(); // event name -> Map(listener id -> handler)
@@ -20,16 +24,20 @@
     } catch (e) {
       return Promise.reject(messageOf(e));
     }
-    return handler.postMessage(text).then(
-      function (answer) {
-        var reply = JSON.parse(answer);
-        if (reply.ok) return reply.value;
-        throw reply.error;
-      },
-      function (e) {
-        throw messageOf(e);
-      }
-    );
+    return request(callUrl, { method: "POST", body: text, headers: callHeaders, cache: "no-store" })
+      .then(function (response) {
+        return response.text();
+      })
+      .then(
+        function (answer) {
+          var reply = JSON.parse(answer);
+          if (reply.ok) return reply.value;
+          throw reply.error;
+        },
+        function (e) {
+          throw messageOf(e);
+        }
+      );
   }
 
   function listen(event, callback) {

@@ -16,8 +16,8 @@ async function withApp(options, body) {
   }
 }
 
-// Posts a message text straight to the native handler, past the page-side script (which could
-// not even stringify the deepest of these values), and answers the reply envelope.
+// Posts a call's text straight to the native side, past the page-side script (which could not
+// even stringify the deepest of these values), and answers the reply envelope.
 function post(app, kind, arg) {
   return app.run(
     (kind, arg) => {
@@ -29,8 +29,8 @@ function post(app, kind, arg) {
         deepStoreSet: () => `{"cmd":"plugin:store|set","args":{"rid":1,"key":"k","value":${deep(arg)}}}`,
         deepArgs: () => `{"cmd":"get_secret","args":${deep(arg)}}`,
       };
-      const text = kind === "number" ? 5 : texts[kind]();
-      return window.webkit.messageHandlers.zorv.postMessage(text).then((answer) => JSON.parse(answer));
+      const body = kind === "notText" ? new Uint8Array([0x7b, 0xff, 0xfe, 0x7d]) : texts[kind]();
+      return fetch("/__call", { method: "POST", body, headers: { "X-Zorv-Call": "1" } }).then((r) => r.json());
     },
     kind,
     arg,
@@ -80,7 +80,7 @@ const cases = [
   ["arguments 1,000,000 levels deep", ["deepArgs", 1000000], tooDeep],
   ["text that is not JSON", ["raw", "{\"cmd\": "], /^malformed call$/],
   ["a message without a command name", ["raw", "{\"args\": {}}"], /^malformed call$/],
-  ["a message that is not text", ["number"], /^malformed call$/],
+  ["a call that is not UTF-8 text", ["notText"], /^malformed call$/],
 ];
 
 test("every malformed call is answered with an error and the program goes on", () =>

@@ -66,6 +66,23 @@ test("own commands, granted and ungranted plugin commands", async () => {
   await app.close();
 });
 
+test("only the bridge's own requests are calls", async () => {
+  const app = await open();
+  const title = () => app.invoke("plugin:window|title", { label: "main" });
+  const before = await title();
+  const rename = JSON.stringify({ cmd: "plugin:window|set_title", args: { label: "main", value: "Forged" } });
+  const send = (init) => app.run((init) => fetch("/__call", init).then((r) => r.text()), init);
+  // What a form, a link or a plain request can send: answered as a page route, not run.
+  for (const init of [{ method: "POST", body: rename }, { method: "GET", headers: { "X-Zorv-Call": "1" } }]) {
+    assert.doesNotMatch(await send(init), /"ok"/, JSON.stringify(init));
+    assert.equal(await title(), before, JSON.stringify(init));
+  }
+  // The bridge's own form of the same request.
+  assert.deepEqual(JSON.parse(await send({ method: "POST", body: rename, headers: { "X-Zorv-Call": "1" } })), { ok: true, value: null });
+  assert.equal(await title(), "Forged");
+  await app.close();
+});
+
 test("an event sent through the native side reaches the page's listeners in order", async () => {
   const app = await open();
   const received = await app.run(async () => {
