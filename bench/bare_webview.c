@@ -1,8 +1,8 @@
 /* The start-up and memory anchor: a bare WebKitGTK window set up the way the program sets up
  * its own (website data folders, custom "zorv" scheme with a content security policy, a user
- * script and a script message handler, transparent undecorated 400 x 500 window kept above,
- * painting on the CPU when the machine has no GPU render node, as the program does),
- * loading a tiny page from that scheme. Nothing else: no tray, no plugins, no application.
+ * script, transparent undecorated 400 x 500 window kept above, painting on the CPU when the
+ * machine has no GPU render node, as the program does), loading a tiny page from that scheme.
+ * Nothing else: no tray, no plugins, no application.
  *   zorv-bare-webview [--automation]   (WebDriver starts it like the program)
  * The data folders go under $XDG_DATA_HOME/zorv-bare-webview. */
 #include <dirent.h>
@@ -58,12 +58,6 @@ static void on_automation_started(WebKitWebContext* context, WebKitAutomationSes
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_view), NULL);
 }
 
-static void on_message(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer unused) {
-  (void)manager;
-  (void)result;
-  (void)unused;
-}
-
 int main(int argc, char** argv) {
   gboolean automation = argc > 1 && strcmp(argv[1], "--automation") == 0;
   gtk_init(&argc, &argv);
@@ -91,8 +85,6 @@ int main(int argc, char** argv) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, NULL);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  g_signal_connect(content, "script-message-received::bare", G_CALLBACK(on_message), NULL);
-  webkit_user_content_manager_register_script_message_handler(content, "bare");
 
   view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                       "is-controlled-by-automation", automation, NULL));
