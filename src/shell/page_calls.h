@@ -1,8 +1,8 @@
 #pragma once
 // The page's calls to native code, carried as POST requests to one path of the page's own
 // scheme: the body is the call's JSON text, the response body its reply envelope. Script
-// messages would do the same, but each one makes WebKit build a JavaScript engine in this process
-// to hand the message over (~3.5 MiB for as long as the program runs); a request body is bytes.
+// messages would do the same, but to hand them over WebKit runs a JavaScript engine in this
+// process (~3.5 MiB for as long as the program runs); a request body is only bytes.
 #include <webkit2/webkit2.h>
 
 #include <optional>
