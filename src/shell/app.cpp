@@ -30,7 +30,7 @@ namespace {
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* impl = static_cast<App::Impl*>(data);
   if (is_page_call(request) && webkit_uri_scheme_request_get_web_view(request) == impl->view) {
-    auto reply = make_call_reply(request, impl->events);
+    auto reply = make_call_reply(request, impl->app);
     auto text = read_call_text(request);
     if (!text) return reply->send(fail("malformed call"));
     return impl->handle_message(*text, reply);

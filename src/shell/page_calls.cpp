@@ -4,30 +4,21 @@
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 #include "shell/command_result.h"
-#include "shell/main_loop.h"
 
 namespace zorv::shell {
 namespace {
 
-void on_main(std::thread::id main_thread, std::function<void()> task) {
-  if (std::this_thread::get_id() == main_thread) return task();
-  post_to_main(std::move(task));
-}
-
-// Made on the main thread, where WebKit hands over its requests; sent from any thread.
+// Sent from any thread; WebKit's side of it is done on the main thread.
 class CallReply : public Reply {
  public:
-  CallReply(WebKitURISchemeRequest* request, EventHub& events)
-      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
-        main_thread_(std::this_thread::get_id()),
-        events_(events) {}
+  CallReply(WebKitURISchemeRequest* request, App& app)
+      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))), app_(app) {}
   ~CallReply() override {
     if (!sent_.exchange(true)) answer(fail("the command ended without a reply"));
     // The request must be released on the main thread as well.
-    on_main(main_thread_, [request = request_] { g_object_unref(request); });
+    app_.run_on_main([request = request_] { g_object_unref(request); });
   }
 
   void send(const CommandResult& result) override {
@@ -38,16 +29,15 @@ class CallReply : public Reply {
  private:
   void answer(const CommandResult& result) {
     auto* request = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request_));
-    on_main(main_thread_, [request, events = &events_, text = reply_envelope(result)]() mutable {
-      events->flush();
+    app_.run_on_main([request, app = &app_, text = reply_envelope(result)]() mutable {
+      app->events().flush();
       finish_with_body(request, std::move(text), "application/json", "");
       g_object_unref(request);
     });
   }
 
   WebKitURISchemeRequest* request_;
-  std::thread::id main_thread_;
-  EventHub& events_;
+  App& app_;
   std::atomic<bool> sent_{false};
 };
 
@@ -99,8 +89,8 @@ std::optional<std::string> read_call_text(WebKitURISchemeRequest* request) {
   return text;
 }
 
-ReplyPtr make_call_reply(WebKitURISchemeRequest* request, EventHub& events) {
-  return std::make_shared<CallReply>(request, events);
+ReplyPtr make_call_reply(WebKitURISchemeRequest* request, App& app) {
+  return std::make_shared<CallReply>(request, app);
 }
 
 }  // namespace zorv::shell

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "shell/app.h"
-#include "shell/event_hub.h"
 
 namespace zorv::shell {
 
@@ -33,6 +32,6 @@ std::optional<std::string> read_call_text(WebKitURISchemeRequest* request);
 // The reply to one call. WebKit wants it on the main thread, exactly once. Events queued before it
 // go to the page first, so a reply never overtakes what was sent before it (stop_capture answers
 // after its workers' last events, and the page relies on that).
-ReplyPtr make_call_reply(WebKitURISchemeRequest* request, EventHub& events);
+ReplyPtr make_call_reply(WebKitURISchemeRequest* request, App& app);
 
 }  // namespace zorv::shell
